@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the plain build, the build
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
+# bounded time, and the real-window tests under a virtual X server.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== plain build"
+bash scripts/build.sh build -DPOSBENCH_WERROR=ON
+ctest --test-dir build --output-on-failure -j "$jobs" -LE gui
+
+echo "== real windows (xvfb)"
+if ctest --test-dir build -N -L gui | grep -q 'Total Tests: [1-9]'; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -L gui
+fi
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+bash scripts/build.sh build-asan -DPOSBENCH_WERROR=ON -DPOSBENCH_SANITIZE=ON -DPOSBENCH_GUI=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  echo "== fuzz targets"
+  CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DPOSBENCH_FUZZ=ON -DPOSBENCH_GUI=OFF
+  for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    corpus=$(mktemp -d)
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+    echo "-- $name"
+    "$target" -max_total_time="${POSBENCH_FUZZ_SECONDS:-30}" -max_len=300 "$corpus" 2>&1 | tail -n 3
+    rm -rf "$corpus"
+  done
+fi
+echo "== all tests passed"
