@@ -1,0 +1,48 @@
+#pragma once
+// ShellExecuteA: starts a program and does not wait for it. A Windows drive path
+// ("c:\\pos\\drovak.exe") is mapped onto a directory that stands for drive C:
+// $POSBENCH_DRIVE_C, else ${XDG_DATA_HOME:-$HOME/.local/share}/posbench/drive_c. The
+// program is started directly with an argument vector (no shell, no search of PATH),
+// in the given working directory, and reaped so that no zombie stays.
+#include <string>
+#include <vector>
+
+#include "platform/base/win_types.h"
+#include "platform/ui/message_box.h"
+
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+
+HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file,
+                        const char* parameters, const char* directory, int showCommand);
+
+namespace posbench::launch {
+
+struct LaunchRequest {
+    HWND owner = nullptr;
+    std::string operation;
+    std::string file;
+    std::string parameters;
+    std::string directory;
+    int showCommand = SW_SHOWNORMAL;
+};
+
+// Where ShellExecuteA sends its requests. The real one starts the program; tests can
+// install a recorder. The result is what ShellExecuteA returns (above 32 on success).
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    virtual HINSTANCE Launch(const LaunchRequest& request) = 0;
+};
+
+// Installs the launcher for every later request and returns the one it replaces; null
+// restores the real one.
+ProgramLauncher* SetProgramLauncher(ProgramLauncher* launcher);
+
+// The directory that stands for drive C.
+std::string DriveCRoot();
+
+}  // namespace posbench::launch
