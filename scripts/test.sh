@@ -24,7 +24,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz targets"
-  CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DPOSBENCH_FUZZ=ON -DPOSBENCH_GUI=OFF
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPOSBENCH_FUZZ=ON -DPOSBENCH_GUI=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs" --target fuzz_all
   for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
