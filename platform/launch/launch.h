@@ -16,8 +16,17 @@ using HINSTANCE = HINSTANCE__*;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 
-HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file,
-                        const char* parameters, const char* directory, int showCommand);
+// What ShellExecuteA returns when the program did not start (above 32 means it did).
+constexpr int SE_ERR_FNF = 2;           // the program is not there
+constexpr int SE_ERR_PNF = 3;           // the working directory is not there
+constexpr int SE_ERR_ACCESSDENIED = 5;  // the program may not be run
+constexpr int SE_ERR_OOM = 8;           // no resources to start it
+constexpr int SE_ERR_BAD_FORMAT = 11;   // the file is no program
+constexpr int SE_ERR_NOASSOC = 31;      // an operation other than "open"
+constexpr int SE_LAUNCHED = 42;         // started
+
+HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
+                        const char* directory, int showCommand);
 
 namespace posbench::launch {
 
@@ -33,7 +42,7 @@ struct LaunchRequest {
 // Where ShellExecuteA sends its requests. The real one starts the program; tests can
 // install a recorder. The result is what ShellExecuteA returns (above 32 on success).
 class ProgramLauncher {
-public:
+  public:
     virtual ~ProgramLauncher() = default;
     virtual HINSTANCE Launch(const LaunchRequest& request) = 0;
 };

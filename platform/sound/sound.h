@@ -20,7 +20,7 @@ namespace posbench::sound {
 // Where PlaySoundA sends its requests. The real one plays through the sound card; tests
 // install a recorder.
 class SoundSink {
-public:
+  public:
     virtual ~SoundSink() = default;
     virtual BOOL Play(const std::string& name, DWORD flags) = 0;
 };

@@ -1,0 +1,31 @@
+#include <atomic>
+
+#include "platform/launch/launch.h"
+#include "platform/launch/posix/spawn_launcher.h"
+
+namespace posbench::launch {
+namespace {
+
+std::atomic<ProgramLauncher*> g_launcher{nullptr};
+
+}  // namespace
+
+ProgramLauncher* SetProgramLauncher(ProgramLauncher* launcher) {
+    return g_launcher.exchange(launcher);
+}
+
+}  // namespace posbench::launch
+
+HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
+                        const char* directory, int showCommand) {
+    using namespace posbench::launch;
+    const LaunchRequest request{owner,
+                                operation != nullptr ? operation : "",
+                                file != nullptr ? file : "",
+                                parameters != nullptr ? parameters : "",
+                                directory != nullptr ? directory : "",
+                                showCommand};
+    if (ProgramLauncher* launcher = g_launcher.load()) return launcher->Launch(request);
+    static SpawnLauncher spawner;
+    return spawner.Launch(request);
+}

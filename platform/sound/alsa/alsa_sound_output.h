@@ -1,0 +1,31 @@
+#pragma once
+// Plays through ALSA. Opening never waits for a busy device and prints nothing when there
+// is no device: the player then stays silent.
+#include <string>
+
+#include "platform/sound/sound_output.h"
+
+typedef struct _snd_pcm snd_pcm_t;
+
+namespace posbench::sound {
+
+class AlsaSoundOutput : public SoundOutput {
+  public:
+    explicit AlsaSoundOutput(std::string device = "default");
+    ~AlsaSoundOutput() override;
+    AlsaSoundOutput(const AlsaSoundOutput&) = delete;
+    AlsaSoundOutput& operator=(const AlsaSoundOutput&) = delete;
+
+    bool Open(const WaveFormat& format) override;
+    bool Write(const uint8_t* frames, size_t frameCount) override;
+    bool WaitPlayed(std::chrono::milliseconds step) override;
+    void Stop() override;
+
+  private:
+    std::string device_;
+    snd_pcm_t* pcm_ = nullptr;
+    size_t frameBytes_ = 0;
+    bool draining_ = false;
+};
+
+}  // namespace posbench::sound

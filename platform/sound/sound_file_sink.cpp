@@ -1,0 +1,33 @@
+#include "platform/sound/sound_file_sink.h"
+
+#include <utility>
+
+#include "platform/sound/default_sound.h"
+#include "platform/sound/sound_lookup.h"
+#include "platform/sound/wave_file.h"
+
+namespace posbench::sound {
+
+SoundFileSink::SoundFileSink(SoundPlayer& player,
+                             std::function<std::vector<std::string>()> searchPath)
+    : player_(player), searchPath_(std::move(searchPath)) {}
+
+BOOL SoundFileSink::Play(const std::string& name, DWORD flags) {
+    if (name.empty()) {
+        player_.Stop();
+        return TRUE;
+    }
+    std::shared_ptr<const WaveSound> sound;
+    if (const auto path =
+            FindSoundFile(name, searchPath_ ? searchPath_() : std::vector<std::string>{})) {
+        if (auto loaded = LoadWaveFile(*path)) {
+            sound = std::make_shared<const WaveSound>(std::move(*loaded));
+        }
+    }
+    if (!sound) sound = DefaultSound();
+    player_.Play(std::move(sound), (flags & SND_ASYNC) == 0);
+    // Silence for want of a device is no failure of the caller's request.
+    return TRUE;
+}
+
+}  // namespace posbench::sound
