@@ -1,0 +1,63 @@
+#include "platform/comm/posix/comm_handle.h"
+
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+namespace posbench::comm {
+namespace {
+
+std::mutex tableLock;
+std::map<uintptr_t, std::shared_ptr<CommHandle>>& Table() {
+    static auto* table = new std::map<uintptr_t, std::shared_ptr<CommHandle>>;
+    return *table;
+}
+uintptr_t nextValue = 0x100;
+
+}  // namespace
+
+CommHandle::~CommHandle() {
+    if (fd >= 0) {
+        // A pseudo-terminal keeps its exclusive mode after the last close while its master
+        // is open, which would refuse the next opener.
+        if (exclusive) ::ioctl(fd, TIOCNXCL);
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+    }
+    if (timer >= 0) ::close(timer);
+}
+
+HANDLE AddCommHandle(std::shared_ptr<CommHandle> record) {
+    std::lock_guard<std::mutex> guard(tableLock);
+    const uintptr_t value = nextValue;
+    nextValue += 4;
+    Table()[value] = std::move(record);
+    return reinterpret_cast<HANDLE>(value);
+}
+
+std::shared_ptr<CommHandle> FindCommHandle(HANDLE handle) {
+    std::lock_guard<std::mutex> guard(tableLock);
+    auto found = Table().find(reinterpret_cast<uintptr_t>(handle));
+    if (found == Table().end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return found->second;
+}
+
+std::shared_ptr<CommHandle> TakeCommHandle(HANDLE handle) {
+    std::lock_guard<std::mutex> guard(tableLock);
+    auto found = Table().find(reinterpret_cast<uintptr_t>(handle));
+    if (found == Table().end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    std::shared_ptr<CommHandle> record = std::move(found->second);
+    Table().erase(found);
+    return record;
+}
+
+}  // namespace posbench::comm

@@ -1,0 +1,65 @@
+// GetCommState and SetCommState: the line configuration, applied all or nothing.
+#include <cerrno>
+
+#include "platform/comm/comm.h"
+#include "platform/comm/posix/comm_handle.h"
+#include "platform/comm/posix/dcb_termios.h"
+#include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/termios_io.h"
+
+BOOL GetCommState(HANDLE handle, DCB* dcb) {
+    auto record = posbench::comm::FindCommHandle(handle);
+    if (!record) return FALSE;
+    if (dcb == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    termios2 settings{};
+    if (!posbench::comm::ReadTermios(record->fd, &settings)) {
+        posbench::comm::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    *dcb = posbench::comm::DcbFromTermios(settings, record->record);
+    return TRUE;
+}
+
+BOOL SetCommState(HANDLE handle, DCB* dcb) {
+    auto record = posbench::comm::FindCommHandle(handle);
+    if (!record) return FALSE;
+    if (dcb == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    termios2 before{};
+    if (!posbench::comm::ReadTermios(record->fd, &before)) {
+        posbench::comm::SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    termios2 wanted{};
+    DWORD refusal = ERROR_SUCCESS;
+    if (!posbench::comm::DcbToTermios(*dcb, before, &wanted, &refusal)) {
+        SetLastError(refusal);
+        return FALSE;
+    }
+    // The driver may quietly keep part of what it was given: only a read-back tells.
+    termios2 held{};
+    if (!posbench::comm::ApplyTermios(record->fd, wanted)) {
+        const int error = errno;
+        posbench::comm::ApplyTermios(record->fd, before);
+        posbench::comm::SetLastErrorFromErrno(error);
+        return FALSE;
+    }
+    if (!posbench::comm::ReadTermios(record->fd, &held)) {
+        const int error = errno;
+        posbench::comm::ApplyTermios(record->fd, before);
+        posbench::comm::SetLastErrorFromErrno(error);
+        return FALSE;
+    }
+    if (!posbench::comm::DeviceTookSettings(wanted, held, record->pseudoTerminal, &refusal)) {
+        posbench::comm::ApplyTermios(record->fd, before);
+        SetLastError(refusal);
+        return FALSE;
+    }
+    record->record = *dcb;
+    return TRUE;
+}

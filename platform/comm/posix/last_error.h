@@ -1,0 +1,17 @@
+#pragma once
+// The calling thread's last error, with the errno behind it when there was one, so that
+// the text shown for a code is the operating system's own text for what went wrong.
+#include "platform/base/win_types.h"
+
+namespace posbench::comm {
+
+// Sets the last error from an errno value (its code, and the errno kept for the text).
+void SetLastErrorFromErrno(int error);
+
+// Sets a code with a chosen errno for its text.
+void SetLastErrorWithErrno(DWORD code, int error);
+
+// The errno behind code when code is still the thread's last error, else 0.
+int ErrnoBehindLastError(DWORD code);
+
+}  // namespace posbench::comm

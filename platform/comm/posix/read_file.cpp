@@ -1,0 +1,119 @@
+// ReadFile on a device: a blocking read ended by the time-outs of the handle.
+//
+// total    = ReadTotalTimeoutMultiplier x bytes asked + ReadTotalTimeoutConstant, counted
+//            from the call (no total when both are 0);
+// interval = ReadIntervalTimeout, counted from the latest byte, once one has come
+//            (none when 0);
+// MAXDWORD interval with both totals 0: return at once with what is there;
+// MAXDWORD interval and multiplier with a constant below MAXDWORD: return as soon as any
+//            byte is there, or with nothing after the constant;
+// all 0: wait for the full count.
+// Ending by a time-out is a success with fewer bytes. A hang-up (the other end gone)
+// ends the read as a success with the bytes read so far.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/comm/comm.h"
+#include "platform/comm/posix/comm_handle.h"
+#include "platform/comm/posix/deadline_wait.h"
+#include "platform/comm/posix/last_error.h"
+
+namespace {
+
+using posbench::comm::DeadlineAfter;
+using posbench::comm::kNoDeadline;
+using posbench::comm::MonotonicNow;
+using posbench::comm::WaitResult;
+
+enum class Drain { kMore, kFull, kHungUp, kFailed };
+
+// Takes what the device holds now, up to count.
+Drain DrainDevice(int fd, BYTE* buffer, DWORD count, DWORD* got) {
+    while (*got < count) {
+        const ssize_t n = ::read(fd, buffer + *got, count - *got);
+        if (n > 0) {
+            *got += static_cast<DWORD>(n);
+            continue;
+        }
+        if (n == 0) return Drain::kHungUp;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) return Drain::kMore;
+        // A pseudo-terminal whose master has gone reads EIO.
+        if (errno == EIO) return Drain::kHungUp;
+        return Drain::kFailed;
+    }
+    return Drain::kFull;
+}
+
+}  // namespace
+
+BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overlapped) {
+    DWORD ignored = 0;
+    DWORD& got = read ? *read : ignored;
+    got = 0;
+    auto record = posbench::comm::FindCommHandle(handle);
+    if (!record) return FALSE;
+    if (overlapped != nullptr || (buffer == nullptr && count > 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!record->canRead) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (count == 0) return TRUE;
+
+    const COMMTIMEOUTS t = record->timeouts;
+    const bool atOnce = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
+                        t.ReadTotalTimeoutConstant == 0;
+    const bool firstBytes = t.ReadIntervalTimeout == MAXDWORD &&
+                            t.ReadTotalTimeoutMultiplier == MAXDWORD &&
+                            t.ReadTotalTimeoutConstant > 0 && t.ReadTotalTimeoutConstant < MAXDWORD;
+    const bool interval = !atOnce && !firstBytes && t.ReadIntervalTimeout > 0;
+
+    const int64_t start = MonotonicNow();
+    int64_t total = kNoDeadline;
+    if (firstBytes) {
+        total = DeadlineAfter(start, t.ReadTotalTimeoutConstant);
+    } else if (!atOnce && (t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0)) {
+        total = DeadlineAfter(
+            start, uint64_t{t.ReadTotalTimeoutMultiplier} * count + t.ReadTotalTimeoutConstant);
+    }
+    int64_t intervalEnd = kNoDeadline;
+    auto* bytes = static_cast<BYTE*>(buffer);
+
+    for (;;) {
+        const DWORD before = got;
+        const Drain drained = DrainDevice(record->fd, bytes, count, &got);
+        if (drained == Drain::kFull || drained == Drain::kHungUp) return TRUE;
+        if (drained == Drain::kFailed) {
+            posbench::comm::SetLastErrorFromErrno(errno);
+            return FALSE;
+        }
+        if (atOnce || (firstBytes && got > 0)) return TRUE;
+        if (interval && got > before) {
+            intervalEnd = DeadlineAfter(MonotonicNow(), t.ReadIntervalTimeout);
+        }
+        switch (posbench::comm::WaitForDevice(record->fd, POLLIN, record->timer,
+                                              std::min(total, intervalEnd))) {
+            case WaitResult::kReady:
+                break;
+            case WaitResult::kHungUp:
+                DrainDevice(record->fd, bytes, count, &got);
+                return TRUE;
+            case WaitResult::kDeadline:
+                // Bytes that came in just as the time ran out are still taken.
+                if (DrainDevice(record->fd, bytes, count, &got) == Drain::kFailed) {
+                    posbench::comm::SetLastErrorFromErrno(errno);
+                    return FALSE;
+                }
+                return TRUE;
+            case WaitResult::kFailed:
+                posbench::comm::SetLastErrorFromErrno(errno);
+                return FALSE;
+        }
+    }
+}

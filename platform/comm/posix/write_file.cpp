@@ -1,0 +1,64 @@
+// WriteFile on a device: a blocking write ended by the write time-outs of the handle.
+// total = WriteTotalTimeoutMultiplier x bytes + WriteTotalTimeoutConstant, counted from
+// the call; none when both are 0, and then the write waits until every byte is taken.
+// A write that runs out of time fails with ERROR_SEM_TIMEOUT and reports the bytes it
+// did write.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/comm/comm.h"
+#include "platform/comm/posix/comm_handle.h"
+#include "platform/comm/posix/deadline_wait.h"
+#include "platform/comm/posix/last_error.h"
+
+BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, void* overlapped) {
+    DWORD ignored = 0;
+    DWORD& done = written ? *written : ignored;
+    done = 0;
+    auto record = posbench::comm::FindCommHandle(handle);
+    if (!record) return FALSE;
+    if (overlapped != nullptr || (buffer == nullptr && count > 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!record->canWrite) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const COMMTIMEOUTS t = record->timeouts;
+    int64_t deadline = posbench::comm::kNoDeadline;
+    if (t.WriteTotalTimeoutMultiplier != 0 || t.WriteTotalTimeoutConstant != 0) {
+        deadline = posbench::comm::DeadlineAfter(
+            posbench::comm::MonotonicNow(),
+            uint64_t{t.WriteTotalTimeoutMultiplier} * count + t.WriteTotalTimeoutConstant);
+    }
+    const auto* bytes = static_cast<const BYTE*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::write(record->fd, bytes + done, count - done);
+        if (n > 0) {
+            done += static_cast<DWORD>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) {
+            posbench::comm::SetLastErrorFromErrno(errno);
+            return FALSE;
+        }
+        switch (posbench::comm::WaitForDevice(record->fd, POLLOUT, record->timer, deadline)) {
+            case posbench::comm::WaitResult::kReady:
+                break;
+            case posbench::comm::WaitResult::kHungUp:
+                posbench::comm::SetLastErrorFromErrno(EIO);
+                return FALSE;
+            case posbench::comm::WaitResult::kDeadline:
+                posbench::comm::SetLastErrorWithErrno(ERROR_SEM_TIMEOUT, ETIMEDOUT);
+                return FALSE;
+            case posbench::comm::WaitResult::kFailed:
+                posbench::comm::SetLastErrorFromErrno(errno);
+                return FALSE;
+        }
+    }
+    return TRUE;
+}
