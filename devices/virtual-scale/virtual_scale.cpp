@@ -1,0 +1,212 @@
+#include "devices/virtual-scale/virtual_scale.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/comm/device_namespace.h"
+
+namespace {
+
+std::string Printable(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        char piece[8];
+        if (c == '\r')
+            text += "\\r";
+        else if (c == '\n')
+            text += "\\n";
+        else if (c >= 0x20 && c < 0x7F)
+            text += static_cast<char>(c);
+        else {
+            std::snprintf(piece, sizeof piece, "\\x%02X", c);
+            text += piece;
+        }
+    }
+    return text;
+}
+
+std::string Now() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min,
+                  local.tm_sec, static_cast<int>(ms));
+    return text;
+}
+
+}  // namespace
+
+VirtualScale::VirtualScale(std::string name, ScaleSettings settings, std::ostream* log)
+    : m_name(std::move(name)), m_settings(settings), m_responder(settings), m_log(log) {}
+
+VirtualScale::~VirtualScale() {
+    Stop();
+}
+
+bool VirtualScale::Start(std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error != nullptr) *error = what + ": " + std::strerror(errno);
+        Stop();
+        return false;
+    };
+    if (!posbench::comm::IsValidDeviceName(m_name)) {
+        errno = EINVAL;
+        return fail("bad device name " + m_name);
+    }
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0) return fail("posix_openpt");
+    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return fail("unlockpt");
+    char path[128];
+    if (::ptsname_r(m_master, path, sizeof path) != 0) return fail("ptsname");
+    m_slavePath = path;
+    m_slave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_slave < 0) return fail("open " + m_slavePath);
+    // Raw on both sides, so no echo and no CR or LF translation.
+    termios raw{};
+    if (::tcgetattr(m_slave, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_slave, TCSANOW, &raw);
+    }
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) return fail("pipe");
+    std::string why;
+    if (!posbench::comm::RegisterDevice(m_name, m_slavePath, &why)) {
+        if (error != nullptr) *error = "cannot register " + m_name + ": " + why;
+        Stop();
+        return false;
+    }
+    m_registered = true;
+    m_thread = std::thread([this] { Serve(); });
+    return true;
+}
+
+void VirtualScale::Stop() {
+    if (m_thread.joinable()) {
+        const char stop = 1;
+        [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &stop, 1);
+        m_thread.join();
+    }
+    if (m_registered) {
+        posbench::comm::UnregisterDevice(m_name);
+        m_registered = false;
+    }
+    for (int* fd : {&m_master, &m_slave, &m_stopPipe[0], &m_stopPipe[1]}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+std::string VirtualScale::Received() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_received;
+}
+
+void VirtualScale::Serve() {
+    while (!m_hungUp) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[1].revents != 0) return;
+        if (fds[0].revents == 0) continue;
+        char buffer[256];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) {
+            // Cannot happen while the slave stays open here; never spin on it.
+            if (!Sleep(10)) return;
+            continue;
+        }
+        const std::string bytes(buffer, static_cast<std::size_t>(n));
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_received += bytes;
+        }
+        for (const NciExchange& exchange : m_responder.Feed(bytes)) {
+            Log("request \"" + Printable(exchange.request) + "\"");
+            if (exchange.reply.empty()) {
+                Log("silent");
+                continue;
+            }
+            if (!SendReply(exchange.reply)) return;
+            Log("reply \"" + Printable(exchange.reply) + "\"");
+        }
+    }
+}
+
+bool VirtualScale::SendReply(const std::string& reply) {
+    if (m_settings.delayMs > 0 && !Sleep(m_settings.delayMs)) return false;
+    std::size_t from = 0;
+    if (m_settings.pauseAfter >= 0 &&
+        static_cast<std::size_t>(m_settings.pauseAfter) < reply.size()) {
+        from = static_cast<std::size_t>(m_settings.pauseAfter);
+        if (!WriteAll(reply.data(), from)) return false;
+        if (!Sleep(m_settings.pauseMs)) return false;
+    }
+    return WriteAll(reply.data() + from, reply.size() - from);
+}
+
+bool VirtualScale::WriteAll(const char* data, std::size_t length) {
+    while (length > 0) {
+        std::size_t chunk = length;
+        if (m_settings.hangupAfter >= 0) {
+            const long left = m_settings.hangupAfter - m_sent;
+            if (left <= 0) {
+                HangUp();
+                return false;
+            }
+            if (static_cast<std::size_t>(left) < chunk) chunk = static_cast<std::size_t>(left);
+        }
+        const ssize_t n = ::write(m_master, data, chunk);
+        if (n < 0 && errno == EAGAIN) {
+            pollfd fds[2] = {{m_master, POLLOUT, 0}, {m_stopPipe[0], POLLIN, 0}};
+            ::poll(fds, 2, 100);
+            if (fds[1].revents != 0) return false;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        m_sent += n;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    if (m_settings.hangupAfter >= 0 && m_sent >= m_settings.hangupAfter) {
+        HangUp();
+        return false;
+    }
+    return true;
+}
+
+bool VirtualScale::Sleep(int ms) {
+    pollfd stop = {m_stopPipe[0], POLLIN, 0};
+    return ::poll(&stop, 1, ms) == 0;
+}
+
+void VirtualScale::Log(const std::string& line) {
+    if (m_log == nullptr) return;
+    *m_log << Now() << ' ' << m_name << ' ' << line << std::endl;
+}
+
+// The line drops: closing the master (and our slave) gives the client a hang-up.
+void VirtualScale::HangUp() {
+    Log("hang-up after " + std::to_string(m_sent) + " bytes");
+    ::close(m_master);
+    m_master = -1;
+    ::close(m_slave);
+    m_slave = -1;
+    m_hungUp = true;
+}

@@ -1,0 +1,5 @@
+#include "serial/com_port_platform.h"
+
+ComPortPlatform RealComPortPlatform() {
+    return ComPortPlatform{GetVersionExA, QueryDosDeviceA, CreateFileA, GetLastError, CloseHandle};
+}

@@ -1,0 +1,3 @@
+#include "serial/serial_exception.h"
+
+IMPLEMENT_DYNAMIC(CSerialException, CException)
