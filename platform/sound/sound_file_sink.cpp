@@ -13,8 +13,9 @@ SoundFileSink::SoundFileSink(SoundPlayer& player,
     : player_(player), searchPath_(std::move(searchPath)) {}
 
 BOOL SoundFileSink::Play(const std::string& name, DWORD flags) {
+    const bool wait = (flags & SND_ASYNC) == 0;
     if (name.empty()) {
-        player_.Stop();
+        player_.Play(nullptr, wait);
         return TRUE;
     }
     std::shared_ptr<const WaveSound> sound;
@@ -25,7 +26,7 @@ BOOL SoundFileSink::Play(const std::string& name, DWORD flags) {
         }
     }
     if (!sound) sound = DefaultSound();
-    player_.Play(std::move(sound), (flags & SND_ASYNC) == 0);
+    player_.Play(std::move(sound), wait);
     // Silence for want of a device is no failure of the caller's request.
     return TRUE;
 }

@@ -5,41 +5,51 @@
 namespace posbench::sound {
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    Put16(out, value & 0xFFFFu);
-    Put16(out, value >> 16);
-}
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
+constexpr size_t kHeaderSize = 44;
+
+class Writer {
+  public:
+    explicit Writer(uint8_t* out) : out_(out) {}
+    void U16(uint32_t value) {
+        *out_++ = static_cast<uint8_t>(value);
+        *out_++ = static_cast<uint8_t>(value >> 8);
+    }
+    void U32(uint32_t value) {
+        U16(value & 0xFFFFu);
+        U16(value >> 16);
+    }
+    void Tag(const char* tag) {
+        std::memcpy(out_, tag, 4);
+        out_ += 4;
+    }
+
+  private:
+    uint8_t* out_;
+};
 
 }  // namespace
 
 std::vector<uint8_t> EncodeWave(const WaveSound& sound) {
     const WaveFormat& format = sound.format;
-    const auto dataSize = static_cast<uint32_t>(sound.FrameCount() * format.BytesPerFrame());
+    const auto frameBytes = static_cast<uint32_t>(format.BytesPerFrame());
+    const auto dataSize = static_cast<uint32_t>(sound.FrameCount() * frameBytes);
     const uint32_t padding = dataSize & 1u;
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataSize + padding);
-    PutTag(out, "RIFF");
-    Put32(out, 36 + dataSize + padding);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, format.channels);
-    Put32(out, format.samplesPerSecond);
-    Put32(out, format.samplesPerSecond * static_cast<uint32_t>(format.BytesPerFrame()));
-    Put16(out, static_cast<uint32_t>(format.BytesPerFrame()));
-    Put16(out, format.bitsPerSample);
-    PutTag(out, "data");
-    Put32(out, dataSize);
-    out.insert(out.end(), sound.samples.begin(), sound.samples.begin() + dataSize);
-    if (padding) out.push_back(0);
+    std::vector<uint8_t> out(kHeaderSize + dataSize + padding, 0);
+    Writer header(out.data());
+    header.Tag("RIFF");
+    header.U32(36 + dataSize + padding);
+    header.Tag("WAVE");
+    header.Tag("fmt ");
+    header.U32(16);
+    header.U16(1);  // PCM
+    header.U16(format.channels);
+    header.U32(format.samplesPerSecond);
+    header.U32(format.samplesPerSecond * frameBytes);
+    header.U16(frameBytes);
+    header.U16(format.bitsPerSample);
+    header.Tag("data");
+    header.U32(dataSize);
+    if (dataSize > 0) std::memcpy(out.data() + kHeaderSize, sound.samples.data(), dataSize);
     return out;
 }
 

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/sound/alsa/alsa_sound_output.h"
+#include "platform/sound/sound.h"
+
+namespace posbench::sound {
+namespace {
+
+class RecordingSink : public SoundSink {
+  public:
+    struct Request {
+        std::string name;
+        DWORD flags;
+        bool operator==(const Request&) const = default;
+    };
+    BOOL Play(const std::string& name, DWORD flags) override {
+        requests.push_back({name, flags});
+        return TRUE;
+    }
+    std::vector<Request> requests;
+};
+
+TEST(PlaySound, SendsEveryRequestToTheInstalledSink) {
+    RecordingSink recorder;
+    SoundSink* previous = SetSoundSink(&recorder);
+    EXPECT_EQ(PlaySoundA("nocomm.wav", nullptr, SND_SYNC), TRUE);
+    EXPECT_EQ(PlaySoundA("message.wav", nullptr, SND_ASYNC), TRUE);
+    EXPECT_EQ(PlaySoundA(nullptr, nullptr, SND_ASYNC), TRUE);
+    EXPECT_EQ(SetSoundSink(previous), &recorder);
+    EXPECT_EQ(recorder.requests,
+              (std::vector<RecordingSink::Request>{
+                  {"nocomm.wav", SND_SYNC}, {"message.wav", SND_ASYNC}, {"", SND_ASYNC}}));
+}
+
+// With a sound card this plays the short default tone; without one it is silent. Either
+// way the call succeeds, soon, and prints nothing.
+TEST(PlaySound, RealPlayerSucceedsQuietlyWithOrWithoutASoundCard) {
+    ::testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PlaySoundA("posbench-no-such-sound.wav", nullptr, SND_SYNC), TRUE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(AlsaSoundOutput, MissingDeviceFailsToOpenQuietly) {
+    ::testing::internal::CaptureStderr();
+    AlsaSoundOutput output("posbench_no_such_device");
+    EXPECT_FALSE(output.Open(WaveFormat{1, 22050, 16}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace posbench::sound
