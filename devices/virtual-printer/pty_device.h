@@ -1,0 +1,30 @@
+#pragma once
+// The printer's end of a pseudo-terminal pair. The tool opens the other end by its
+// path; this side also keeps that end open itself, so the pair survives the tool
+// closing and reopening it.
+#include <string>
+
+namespace posbench::vprinter {
+
+class PtyDevice {
+  public:
+    PtyDevice() = default;
+    ~PtyDevice();
+    PtyDevice(const PtyDevice&) = delete;
+    PtyDevice& operator=(const PtyDevice&) = delete;
+
+    bool Open(std::string* error);
+    void Close();
+
+    // Read the tool's bytes here.
+    int MasterFd() const { return m_master; }
+    // The device node the tool opens.
+    const std::string& DevicePath() const { return m_devicePath; }
+
+  private:
+    int m_master = -1;
+    int m_keepOpen = -1;
+    std::string m_devicePath;
+};
+
+}  // namespace posbench::vprinter
