@@ -34,7 +34,7 @@ struct MessageBoxRequest {
 };
 
 class MessageBoxPresenter {
-public:
+  public:
     virtual ~MessageBoxPresenter() = default;
     virtual int Present(const MessageBoxRequest& request) = 0;
 };

@@ -1,0 +1,8 @@
+// Built when the program has no sound facility: nothing to record.
+#include "platform/ui/headless/sink_hooks.h"
+
+namespace posbench::ui::testing {
+posbench::sound::SoundSink* InstallSoundSink(posbench::sound::SoundSink*) {
+    return nullptr;
+}
+}  // namespace posbench::ui::testing
