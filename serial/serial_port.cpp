@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/ui/message_box.h"
+#include "serial/line_settings_edit.h"
 
 IMPLEMENT_DYNAMIC(CSerialPort, CObject)
 
@@ -17,57 +18,6 @@ void ShowOpenError() {
         nullptr, error, LANG_USER_DEFAULT, reinterpret_cast<char*>(&text), 0, nullptr);
     MessageBoxA(nullptr, text != nullptr ? text : "", "Error", MB_OK | MB_ICONINFORMATION);
     if (text != nullptr) LocalFree(text);
-}
-
-void ApplyFlowControl(DCB& dcb, FlowControl flowControl) {
-    switch (flowControl) {
-        case NoFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case CtsRtsFlowControl:
-            dcb.fOutxCtsFlow = 1;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case CtsDtrFlowControl:
-            dcb.fOutxCtsFlow = 1;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case DsrRtsFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 1;
-            dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case DsrDtrFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 1;
-            dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case XonXoffFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fOutX = 1;
-            dcb.fInX = 1;
-            dcb.XonChar = 0x11;
-            dcb.XoffChar = 0x13;
-            dcb.XonLim = 100;
-            dcb.XoffLim = 100;
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace
@@ -90,16 +40,11 @@ BOOL CSerialPort::Open(int port, DWORD baudRate, Parity parity, BYTE dataBits, S
     }
     m_bOverlapped = overlapped;
 
-    // A failed read leaves a zeroed record; only the members set below matter.
+    // Neither call is checked: a driver that refuses part of the settings still leaves an
+    // open device, and GetState tells what it holds. A failed read leaves a zeroed record.
     DCB dcb;
     GetCommState(m_hPort, &dcb);
-    dcb.BaudRate = baudRate;
-    if (parity >= NoParity && parity <= SpaceParity) dcb.Parity = static_cast<BYTE>(parity);
-    dcb.ByteSize = dataBits;
-    if (stopBits >= OneStopBit && stopBits <= TwoStopBits)
-        dcb.StopBits = static_cast<BYTE>(stopBits);
-    dcb.fDsrSensitivity = 0;
-    ApplyFlowControl(dcb, flowControl);
+    ApplyLineSettings(dcb, baudRate, parity, dataBits, stopBits, flowControl);
     SetCommState(m_hPort, &dcb);
     return TRUE;
 }
