@@ -20,6 +20,10 @@ struct CommandCase {
     int result = -1;  // -1: no result to check
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void Reopen(CPrinterLink& link) {
     link.ClosePort();
     link.OpenPort("COM3");
@@ -285,7 +289,9 @@ TEST_P(CommandSet, SendsTheBytesAndKeepsTheState) {
     EXPECT_EQ(accepted, c.sent);
     EXPECT_EQ(link.m_byPrintMode, c.modeAfter);
     EXPECT_EQ(link.m_nLineWidth, c.widthAfter);
-    if (c.result != -1) EXPECT_EQ(result, c.result);
+    if (c.result != -1) {
+        EXPECT_EQ(result, c.result);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Printer, CommandSet, ::testing::ValuesIn(kCases),

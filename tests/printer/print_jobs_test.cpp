@@ -71,8 +71,9 @@ TEST_F(PrintJobs, BarberPoleStopsAtTheFirstRefusedLine) {
     doubles.device.refusedWrites = {5};
     EXPECT_EQ(link.PrintBarberPole(), 0);
     ASSERT_EQ(doubles.device.writes.size(), 5u) << "no line after the refused one, no cut";
-    EXPECT_EQ(doubles.device.Stream(), Bytes(ReadGolden("barber_pole_32.bin").begin(),
-                                             ReadGolden("barber_pole_32.bin").begin() + 4 * 34));
+    const Bytes golden = ReadGolden("barber_pole_32.bin");
+    ASSERT_EQ(golden.size(), 547u);
+    EXPECT_EQ(doubles.device.Stream(), Bytes(golden.begin(), golden.begin() + 4 * 34));
 }
 
 TEST_F(PrintJobs, BarberPoleFailsOnATimedOutLine) {

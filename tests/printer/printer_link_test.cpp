@@ -197,13 +197,16 @@ TEST(PrinterLink, WriteResults) {
         SCOPED_TRACE(c.name);
         InstalledDoubles doubles;
         CPrinterLink link;
-        if (c.open) ASSERT_TRUE(link.OpenPort("COM3"));
+        if (c.open) {
+            ASSERT_TRUE(link.OpenPort("COM3"));
+        }
         doubles.device.shortenBy = c.shortenBy;
         doubles.device.refuseAll = c.refuse;
         EXPECT_EQ(link.Write(c.data, c.length), c.result);
         EXPECT_EQ(doubles.device.writes.size(), c.deviceWrites);
-        if (c.deviceWrites == 1 && !c.refuse)
+        if (c.deviceWrites == 1 && !c.refuse) {
             EXPECT_EQ(link.m_dwBytesWritten, static_cast<DWORD>(c.length - c.shortenBy));
+        }
     }
 }
 
