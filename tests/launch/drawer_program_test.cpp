@@ -5,8 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 
 #include "platform/launch/launch.h"
 #include "tests/launch/launch_test_support.h"
@@ -50,10 +50,16 @@ Outcome RunToEnd(std::vector<std::string> arguments, const std::string& director
     return outcome;
 }
 
+// "YYYY-MM-DD hh:mm:ss drawer N opened".
 bool IsOpenedLine(const std::string& line, int drawer) {
-    static const std::regex pattern(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d drawer (\d) opened)");
-    std::smatch match;
-    return std::regex_match(line, match, pattern) && match[1] == std::to_string(drawer);
+    const std::string stamp = "dddd-dd-dd dd:dd:dd";
+    const std::string tail = " drawer " + std::to_string(drawer) + " opened";
+    if (line.size() != stamp.size() + tail.size()) return false;
+    for (size_t i = 0; i < stamp.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+        if (stamp[i] == 'd' ? !digit : line[i] != stamp[i]) return false;
+    }
+    return line.compare(stamp.size(), tail.size(), tail) == 0;
 }
 
 class DrawerProgramTest : public ::testing::Test {
