@@ -47,6 +47,8 @@ std::string Now() {
     return text;
 }
 
+constexpr int kHangUpGraceMs = 30;
+
 }  // namespace
 
 VirtualScale::VirtualScale(std::string name, ScaleSettings settings, std::ostream* log)
@@ -201,8 +203,11 @@ void VirtualScale::Log(const std::string& line) {
     *m_log << Now() << ' ' << m_name << ' ' << line << std::endl;
 }
 
-// The line drops: closing the master (and our slave) gives the client a hang-up.
+// The line drops: closing the master (and our slave) gives the client a hang-up. The
+// bytes already sent get a moment to be read first, since a hang-up discards what the
+// terminal still holds.
 void VirtualScale::HangUp() {
+    Sleep(kHangUpGraceMs);
     Log("hang-up after " + std::to_string(m_sent) + " bytes");
     ::close(m_master);
     m_master = -1;

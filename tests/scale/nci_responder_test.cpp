@@ -13,7 +13,8 @@ TEST(NciResponder, AnswersEachCommandEndedByCr) {
     auto exchanges = scale.Feed("\r");
     ASSERT_EQ(exchanges.size(), 1u);
     EXPECT_EQ(exchanges[0].request, "W\r");
-    EXPECT_EQ(exchanges[0].reply, std::string("\x0A\x30\x31\x2E\x32\x33\x4C\x42\x0D\x0A\x30\x30\x0D\x03"));
+    EXPECT_EQ(exchanges[0].reply,
+              std::string("\x0A\x30\x31\x2E\x32\x33\x4C\x42\x0D\x0A\x30\x30\x0D\x03"));
 
     exchanges = scale.Feed("S\rQ\rZ\rW\r");
     ASSERT_EQ(exchanges.size(), 4u);
@@ -32,7 +33,9 @@ TEST(NciResponder, SettingsShapeTheReply) {
     NciResponder scale(settings);
     const auto exchanges = scale.Feed("W\r");
     ASSERT_EQ(exchanges.size(), 1u);
-    EXPECT_EQ(exchanges[0].reply, "\n12.5KG\r\n1X\r\x03" "ABCDEFGHIJKLMNOPQRSTUVWXYZAB");
+    EXPECT_EQ(exchanges[0].reply,
+              "\n12.5KG\r\n1X\r\x03"
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZAB");
 
     settings = ScaleSettings{};
     settings.silent = true;
@@ -55,8 +58,7 @@ TEST(ScaleOptions, CommandLine) {
     std::string error;
     ASSERT_TRUE(ParseScaleOptions({"COM7", "--weight", "02.50", "--unit", "KG", "--status", "10",
                                    "--delay", "5", "--pause-after", "3", "--pause", "150",
-                                   "--extra", "6", "--silent", "--garbage", "--hangup-after",
-                                   "9"},
+                                   "--extra", "6", "--silent", "--garbage", "--hangup-after", "9"},
                                   options, error))
         << error;
     EXPECT_EQ(options.name, "COM7");

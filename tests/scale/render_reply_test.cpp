@@ -24,10 +24,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"worked example", kWorkedExample,
-     " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h",
-     " < LF > 0 1 . 2 3 L B < CR > < LF > 0 0 < CR > < ETX >",
-     std::string("\n01.23LB\r\n00\r\x03"), true},
+    {"worked example", kWorkedExample, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h",
+     " < LF > 0 1 . 2 3 L B < CR > < LF > 0 0 < CR > < ETX >", std::string("\n01.23LB\r\n00\r\x03"),
+     true},
     {"first byte zero", {0x00, 0x0A, 0x03}, "", "", "", false},
     {"no bytes", {}, "", "", "", false},
     {"cut at 16 bytes, no ETX",
@@ -35,18 +34,24 @@ const Case kCases[] = {
       0x43, 0x00, 0x00},
      " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 41h 42h 43h",
      " < LF > 0 1 . 2 3 L B < CR > < LF > 0 0 < CR > A B C",
-     std::string("\n01.23LB\r\n00\rABC"), false},
+     std::string("\n01.23LB\r\n00\rABC"),
+     false},
     {"bytes after ETX", {0x31, 0x03, 0x32, 0x0A}, " 31h 03h", " 1 < ETX >", "1\x03", true},
     {"ETX alone", {0x03}, " 03h", " < ETX >", "\x03", true},
     {"zero byte inside", {0x31, 0x00, 0x32, 0x03}, " 31h", " 1", "1", false},
     {"high bytes", {0x80, 0xFF, 0xB0}, " 80h FFh B0h", " 80h FFh B0h", "\x80\xFF\xB0", false},
     {"blank, DEL and the ends of the printable range",
-     {0x20, 0x7F, 0x7E, 0x21}, " 20h 7Fh 7Eh 21h", "   \x7F ~ !", " \x7F~!", false},
+     {0x20, 0x7F, 0x7E, 0x21},
+     " 20h 7Fh 7Eh 21h",
+     "   \x7F ~ !",
+     " \x7F~!",
+     false},
     {"control names, the odd ones included",
      {0x01, 0x02, 0x05, 0x09, 0x1B, 0x1F},
      " 01h 02h 05h 09h 1Bh 1Fh",
      " < SOH > < STX > < ENG > < HT > < ESC > < VS >",
-     "\x01\x02\x05\x09\x1B\x1F", false},
+     "\x01\x02\x05\x09\x1B\x1F",
+     false},
 };
 
 TEST(RenderReply, BothViewsOfEachReply) {
@@ -67,10 +72,10 @@ TEST(RenderReply, BothViewsOfEachReply) {
 }
 
 TEST(RenderReply, EveryControlCodeByName) {
-    const char* const names[32] = {
-        nullptr, "SOH", "STX", "ETX", "EOT", "ENG", "ACK", "BEL", "BS",  "HT",  "LF",
-        "VT",    "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-        "SYN",   "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "VS"};
+    const char* const names[32] = {nullptr, "SOH", "STX", "ETX", "EOT", "ENG", "ACK", "BEL",
+                                   "BS",    "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                   "DLE",   "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                   "CAN",   "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "VS"};
     for (std::uint8_t code = 1; code < 32; ++code) {
         const Bytes bytes = {code};
         EXPECT_EQ(RenderReply(bytes, VerboseView).text, std::string(" < ") + names[code] + " >")
@@ -120,7 +125,8 @@ TEST(ScaleStatus, PairAfterTheLastLineFeed) {
         {"", ScaleStatus::None},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(DecodeScaleStatus(row.walked), row.status) << ::testing::PrintToString(row.walked);
+        EXPECT_EQ(DecodeScaleStatus(row.walked), row.status)
+            << ::testing::PrintToString(row.walked);
 }
 
 TEST(ScaleStatus, TextsOfTheFiveStatuses) {

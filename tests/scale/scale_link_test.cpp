@@ -22,7 +22,7 @@ const std::string kReply("\x0A\x30\x31\x2E\x32\x33\x4C\x42\x0D\x0A\x30\x30\x0D\x
 // The tool's own link and port, against a virtual scale registered as COM7 in a
 // namespace of the test's own.
 class ScaleLinkTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         m_link.Close();
         m_scales.clear();
@@ -35,9 +35,7 @@ protected:
         return *m_scales.back();
     }
 
-    std::string Reply() const {
-        return std::string(reinterpret_cast<const char*>(m_link.m_Reply));
-    }
+    std::string Reply() const { return std::string(reinterpret_cast<const char*>(m_link.m_Reply)); }
 
     bool ReplyTailIsZero() const {
         for (std::size_t i = 16; i < sizeof m_link.m_Reply; ++i)
@@ -114,10 +112,10 @@ TEST_F(ScaleLinkTest, PauseInsideTheReplyEndsTheRead) {
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(550));
     EXPECT_EQ(Reply(), kReply.substr(0, 5));
 
-    // The rest came later and is first in the next reply.
+    // The rest came later and is first in the next reply, up to the next pause.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(m_link.RequestWeight());
-    EXPECT_EQ(Reply(), kReply.substr(5) + kReply.substr(0, 7));
+    EXPECT_EQ(Reply(), kReply.substr(5) + kReply.substr(0, 5));
 }
 
 TEST_F(ScaleLinkTest, SilentScaleGivesNothingAfterAboutTenSeconds) {

@@ -109,7 +109,7 @@ ComPortPlatform ProbingPlatform(ProbeFake* fake, BOOL versionResult, DWORD platf
         if (n == "\\\\.\\COM3") return reinterpret_cast<HANDLE>(0x33);
         if (n == "\\\\.\\COM200") return reinterpret_cast<HANDLE>(0x200);
         fake->lastError = n == "\\\\.\\COM17" || n == "\\\\.\\COM255" ? ERROR_ACCESS_DENIED
-                                                                       : ERROR_FILE_NOT_FOUND;
+                                                                      : ERROR_FILE_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
     };
     platform.getLastError = [fake] { return fake->lastError; };
@@ -124,7 +124,8 @@ TEST(EnumComPorts, ProbeTriesComOneToTwoFiftyFiveInOrder) {
     struct {
         BOOL versionResult;
         DWORD platformId;
-    } const rows[] = {{FALSE, VER_PLATFORM_WIN32_NT}, {TRUE, VER_PLATFORM_WIN32_WINDOWS},
+    } const rows[] = {{FALSE, VER_PLATFORM_WIN32_NT},
+                      {TRUE, VER_PLATFORM_WIN32_WINDOWS},
                       {TRUE, VER_PLATFORM_WIN32s}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.versionResult) + "/" + std::to_string(row.platformId));
@@ -147,9 +148,17 @@ TEST(DecimalPrefix, ReadsLikeAtoiWithoutOverflow) {
         const char* text;
         int value;
     } const rows[] = {
-        {"1", 1},          {"10", 10},       {"", 0},          {"X", 0},
-        {"2A", 2},         {"  \t12", 12},   {"+5", 5},        {"-3", -3},
-        {"- 3", 0},        {"007", 7},       {"99999999999", 2147483647},
+        {"1", 1},
+        {"10", 10},
+        {"", 0},
+        {"X", 0},
+        {"2A", 2},
+        {"  \t12", 12},
+        {"+5", 5},
+        {"-3", -3},
+        {"- 3", 0},
+        {"007", 7},
+        {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
     for (const auto& row : rows) EXPECT_EQ(DecimalPrefix(row.text), row.value) << row.text;
@@ -157,7 +166,7 @@ TEST(DecimalPrefix, ReadsLikeAtoiWithoutOverflow) {
 
 // The real platform, in a namespace of the test's own.
 class EnumComPortsDevices : public ::testing::Test {
-protected:
+  protected:
     void Register(const std::string& name, const std::string& target) {
         std::string error;
         ASSERT_TRUE(posbench::comm::RegisterDevice(name, target, &error)) << error;
@@ -201,8 +210,9 @@ TEST_F(EnumComPortsDevices, ListingNamesAHeldPortToo) {
 }
 
 TEST_F(EnumComPortsDevices, ListTooLongForTheBufferGivesNothing) {
-    // 300 names of about 250 characters: more than 65535 in all.
-    for (int i = 0; i < 300; ++i) Register("COM" + std::to_string(i) + std::string(245, 'x'), "/dev/null");
+    // 350 names of about 200 characters: more than 65535 in all.
+    for (int i = 0; i < 350; ++i)
+        Register("COM" + std::to_string(i) + std::string(195, 'x'), "/dev/null");
     CUIntArray ports;
     ports.Add(1);
     EnumComPorts(ports);

@@ -44,22 +44,17 @@ struct FlowRow {
 
 // Members as read: cts 1, dsr 1, dtr 1, rts 3, outX 1, inX 1, 'a', 'b', 7, 9.
 const FlowRow kFlowRows[] = {
-    {0, 0, 0, 1, 3, 0, 0, 'a', 'b', 7, 9},
-    {1, 1, 0, 1, 2, 0, 0, 'a', 'b', 7, 9},
-    {2, 1, 0, 2, 3, 0, 0, 'a', 'b', 7, 9},
-    {3, 0, 1, 1, 2, 0, 0, 'a', 'b', 7, 9},
-    {4, 0, 1, 2, 3, 0, 0, 'a', 'b', 7, 9},
-    {5, 0, 0, 1, 3, 1, 1, 0x11, 0x13, 100, 100},
-    {6, 1, 1, 1, 3, 1, 1, 'a', 'b', 7, 9},
-    {-1, 1, 1, 1, 3, 1, 1, 'a', 'b', 7, 9},
+    {0, 0, 0, 1, 3, 0, 0, 'a', 'b', 7, 9}, {1, 1, 0, 1, 2, 0, 0, 'a', 'b', 7, 9},
+    {2, 1, 0, 2, 3, 0, 0, 'a', 'b', 7, 9}, {3, 0, 1, 1, 2, 0, 0, 'a', 'b', 7, 9},
+    {4, 0, 1, 2, 3, 0, 0, 'a', 'b', 7, 9}, {5, 0, 0, 1, 3, 1, 1, 0x11, 0x13, 100, 100},
+    {6, 1, 1, 1, 3, 1, 1, 'a', 'b', 7, 9}, {-1, 1, 1, 1, 3, 1, 1, 'a', 'b', 7, 9},
 };
 
 TEST(LineSettingsEdit, FlowControlTableAndNothingElseTouched) {
     for (const FlowRow& row : kFlowRows) {
         SCOPED_TRACE("flow control " + std::to_string(row.flow));
         DCB dcb = AsRead();
-        ApplyLineSettings(dcb, 9600, EvenParity, 7, OneStopBit,
-                          static_cast<FlowControl>(row.flow));
+        ApplyLineSettings(dcb, 9600, EvenParity, 7, OneStopBit, static_cast<FlowControl>(row.flow));
 
         DCB expected = AsRead();
         expected.BaudRate = 9600;
@@ -86,10 +81,8 @@ TEST(LineSettingsEdit, UnknownParityAndStopBitCodesLeaveTheMembersAsRead) {
         int parity, stopBits;
         BYTE wantParity, wantStopBits;
     } const rows[] = {
-        {5, 3, MARKPARITY, ONE5STOPBITS},
-        {-1, -1, MARKPARITY, ONE5STOPBITS},
-        {255, 256, MARKPARITY, ONE5STOPBITS},
-        {0, 0, NOPARITY, ONESTOPBIT},
+        {5, 3, MARKPARITY, ONE5STOPBITS},     {-1, -1, MARKPARITY, ONE5STOPBITS},
+        {255, 256, MARKPARITY, ONE5STOPBITS}, {0, 0, NOPARITY, ONESTOPBIT},
         {4, 2, SPACEPARITY, TWOSTOPBITS},
     };
     for (const auto& row : rows) {

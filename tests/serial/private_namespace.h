@@ -6,7 +6,7 @@
 #include <string>
 
 class PrivateNamespace {
-public:
+  public:
     PrivateNamespace() {
         char pattern[] = "/tmp/posbench-devices-XXXXXX";
         const char* made = ::mkdtemp(pattern);
@@ -29,7 +29,7 @@ public:
 
     const std::string& dir() const { return m_dir; }
 
-private:
+  private:
     std::string m_dir;
     std::string m_old;
     bool m_hadOld = false;

@@ -6,7 +6,7 @@
 #include "platform/ui/message_box.h"
 
 class RecordingPresenter : public posbench::ui::MessageBoxPresenter {
-public:
+  public:
     RecordingPresenter() : m_previous(posbench::ui::SetMessageBoxPresenter(this)) {}
     ~RecordingPresenter() override { posbench::ui::SetMessageBoxPresenter(m_previous); }
 
@@ -17,6 +17,6 @@ public:
 
     std::vector<posbench::ui::MessageBoxRequest> boxes;
 
-private:
+  private:
     posbench::ui::MessageBoxPresenter* m_previous;
 };

@@ -19,7 +19,7 @@ namespace {
 // the rate, the stop bits and the flow-control flags, but no framing: it always reads
 // back 8 data bits without parity.
 class SerialPortTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         m_pty = posbench::comm::PtyPair::Open(&error);
