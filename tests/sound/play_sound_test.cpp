@@ -5,6 +5,7 @@
 
 #include "platform/sound/alsa/alsa_sound_output.h"
 #include "platform/sound/sound.h"
+#include "platform/sound/sound_player.h"
 
 namespace posbench::sound {
 namespace {
@@ -50,6 +51,20 @@ TEST(AlsaSoundOutput, MissingDeviceFailsToOpenQuietly) {
     AlsaSoundOutput output("posbench_no_such_device");
     EXPECT_FALSE(output.Open(WaveFormat{1, 22050, 16}));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// ALSA's null device takes the frames without a card: the whole path from opening to
+// draining runs, and a waiting request comes back.
+TEST(AlsaSoundOutput, PlaysThroughTheNullDeviceToTheEnd) {
+    SoundPlayer player([] { return std::make_unique<AlsaSoundOutput>("null"); });
+    auto sound = std::make_shared<WaveSound>();
+    sound->format = WaveFormat{2, 44100, 16};
+    sound->samples.assign(44100 * 4 / 2, 0);
+    const auto start = std::chrono::steady_clock::now();
+    player.Play(sound, true);
+    player.Play(sound, false);
+    player.Play(sound, true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace
