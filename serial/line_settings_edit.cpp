@@ -2,54 +2,38 @@
 
 namespace {
 
+// The handshake members each flow control sets; kAsRead keeps the member as it was read.
+constexpr int kAsRead = -1;
+struct FlowMembers {
+    int outxCtsFlow, outxDsrFlow, dtrControl, rtsControl, outX, inX;
+};
+constexpr FlowMembers kFlowMembers[] = {
+    {0, 0, kAsRead, kAsRead, 0, 0},                // NoFlowControl
+    {1, 0, kAsRead, RTS_CONTROL_HANDSHAKE, 0, 0},  // CtsRtsFlowControl
+    {1, 0, DTR_CONTROL_HANDSHAKE, kAsRead, 0, 0},  // CtsDtrFlowControl
+    {0, 1, kAsRead, RTS_CONTROL_HANDSHAKE, 0, 0},  // DsrRtsFlowControl
+    {0, 1, DTR_CONTROL_HANDSHAKE, kAsRead, 0, 0},  // DsrDtrFlowControl
+    {0, 0, kAsRead, kAsRead, 1, 1},                // XonXoffFlowControl
+};
+
+void Set(DWORD& member, int value) {
+    if (value != kAsRead) member = static_cast<DWORD>(value);
+}
+
 void ApplyFlowControl(DCB& dcb, FlowControl flowControl) {
-    switch (flowControl) {
-        case NoFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case CtsRtsFlowControl:
-            dcb.fOutxCtsFlow = 1;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case CtsDtrFlowControl:
-            dcb.fOutxCtsFlow = 1;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case DsrRtsFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 1;
-            dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case DsrDtrFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 1;
-            dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-            dcb.fOutX = 0;
-            dcb.fInX = 0;
-            break;
-        case XonXoffFlowControl:
-            dcb.fOutxCtsFlow = 0;
-            dcb.fOutxDsrFlow = 0;
-            dcb.fOutX = 1;
-            dcb.fInX = 1;
-            dcb.XonChar = 0x11;
-            dcb.XoffChar = 0x13;
-            dcb.XonLim = 100;
-            dcb.XoffLim = 100;
-            break;
-        default:
-            break;
+    if (flowControl < NoFlowControl || flowControl > XonXoffFlowControl) return;
+    const FlowMembers& members = kFlowMembers[flowControl];
+    Set(dcb.fOutxCtsFlow, members.outxCtsFlow);
+    Set(dcb.fOutxDsrFlow, members.outxDsrFlow);
+    Set(dcb.fDtrControl, members.dtrControl);
+    Set(dcb.fRtsControl, members.rtsControl);
+    Set(dcb.fOutX, members.outX);
+    Set(dcb.fInX, members.inX);
+    if (flowControl == XonXoffFlowControl) {
+        dcb.XonChar = 0x11;   // DC1
+        dcb.XoffChar = 0x13;  // DC3
+        dcb.XonLim = 100;
+        dcb.XoffLim = 100;
     }
 }
 
