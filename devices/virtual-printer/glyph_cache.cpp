@@ -32,10 +32,15 @@ GlyphCache::~GlyphCache() {
 
 const GlyphCell& GlyphCache::Cell(uint8_t code, bool fontB, bool bold) {
     if (code < 0x20 || code >= 0x7F) code = '?';
-    const auto key = std::make_tuple(code, fontB, bold);
-    auto found = m_cells.find(key);
-    if (found == m_cells.end()) found = m_cells.emplace(key, Draw(code, fontB, bold)).first;
-    return found->second;
+    std::unique_ptr<GlyphCell>& slot = m_cells[code * 4u + (fontB ? 2u : 0u) + (bold ? 1u : 0u)];
+    if (!slot) {
+        slot = std::make_unique<GlyphCell>(Draw(code, fontB, bold));
+        for (int y = 0; y < slot->height; ++y)
+            for (int x = 0; x < slot->width; ++x)
+                if (slot->Dark(x, y))
+                    slot->darkDots.emplace_back(static_cast<int8_t>(x), static_cast<int8_t>(y));
+    }
+    return *slot;
 }
 
 GlyphCell GlyphCache::Draw(uint8_t code, bool fontB, bool bold) {

@@ -1,10 +1,11 @@
 #pragma once
 // Character cells drawn from DejaVu Sans Mono with FreeType, in one bit a dot as a
 // thermal head prints them: font A 12 x 24, font B 8 x 16, regular and bold.
+#include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace posbench::vprinter {
@@ -13,6 +14,8 @@ struct GlyphCell {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> dots;  // row by row, 1 is a dark dot
+    // The dark dots as (x, y) pairs, so that drawing skips the blank ones.
+    std::vector<std::pair<int8_t, int8_t>> darkDots;
     bool Dark(int x, int y) const { return dots[static_cast<size_t>(y * width + x)] != 0; }
 };
 
@@ -40,7 +43,8 @@ class GlyphCache {
     struct Library;
     Library* m_library = nullptr;
     bool m_loaded = false;
-    std::map<std::tuple<uint8_t, bool, bool>, GlyphCell> m_cells;
+    // Indexed by code (0x20 to 0x7E), font and weight.
+    std::array<std::unique_ptr<GlyphCell>, 128 * 4> m_cells;
 };
 
 }  // namespace posbench::vprinter

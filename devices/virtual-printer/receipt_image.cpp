@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace posbench::vprinter {
@@ -13,13 +14,13 @@ constexpr uint8_t kPaper = 255;
 class Canvas {
   public:
     explicit Canvas(GrayImage& image) : m_image(image) {}
-    void Dot(int x, int y) {
-        if (x < 0 || y < 0 || x >= m_image.width || y >= m_image.height) return;
-        m_image.pixels[static_cast<size_t>(y * m_image.width + x)] = kInk;
-    }
     void Fill(int x, int y, int width, int height) {
-        for (int dy = 0; dy < height; ++dy)
-            for (int dx = 0; dx < width; ++dx) Dot(x + dx, y + dy);
+        const int left = std::max(x, 0), right = std::min(x + width, m_image.width);
+        const int top = std::max(y, 0), bottom = std::min(y + height, m_image.height);
+        for (int row = top; row < bottom; ++row)
+            for (int column = left; column < right; ++column)
+                m_image.pixels[static_cast<size_t>(row) * static_cast<size_t>(m_image.width) +
+                               static_cast<size_t>(column)] = kInk;
     }
 
   private:
@@ -33,12 +34,10 @@ void DrawChar(Canvas& canvas, const PlacedChar& c, int bottom, GlyphCache& glyph
     const int sx = c.style.doubleWidth ? 2 : 1;
     const int sy = c.style.doubleHeight ? 2 : 1;
     const int top = bottom - cell.height * sy;
-    for (int y = 0; y < cell.height; ++y)
-        for (int x = 0; x < cell.width; ++x) {
-            if (!cell.Dark(x, y)) continue;
-            canvas.Fill(c.x + x * sx, top + y * sy, sx, sy);
-            if (c.style.doubleStrike) canvas.Fill(c.x + x * sx + 1, top + y * sy, sx, sy);
-        }
+    for (const auto& [x, y] : cell.darkDots) {
+        canvas.Fill(c.x + x * sx, top + y * sy, sx, sy);
+        if (c.style.doubleStrike) canvas.Fill(c.x + x * sx + 1, top + y * sy, sx, sy);
+    }
     if (c.style.underline) canvas.Fill(c.x, bottom - sy, cell.width * sx, sy);
 }
 

@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the virtual printer in pieces, as a serial line delivers
+// them, and draws every receipt it cuts: nothing may crash or grow without bound.
+#include <cstddef>
+#include <cstdint>
+
+#include "devices/virtual-printer/command_log.h"
+#include "devices/virtual-printer/escpos_decoder.h"
+#include "devices/virtual-printer/glyph_cache.h"
+#include "devices/virtual-printer/receipt_image.h"
+#include "devices/virtual-printer/receipt_layout.h"
+#include "devices/virtual-printer/receipt_text.h"
+
+namespace {
+posbench::vprinter::GlyphCache& Glyphs() {
+    static posbench::vprinter::GlyphCache glyphs;
+    return glyphs;
+}
+
+// Drawing is only worth its time on short receipts: a taller one runs the same code over
+// more rows, and a few feed commands can ask for metres of paper.
+constexpr int kTallestDrawn = 4000;
+
+void Render(posbench::vprinter::ReceiptLayout& layout) {
+    const posbench::vprinter::Receipt receipt = layout.TakeReceipt();
+    if (receipt.height > posbench::vprinter::kMaxReceiptHeightDots) __builtin_trap();
+    (void)posbench::vprinter::ReceiptText(receipt);
+    if (receipt.height <= kTallestDrawn) (void)posbench::vprinter::DrawReceipt(receipt, Glyphs());
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace posbench::vprinter;
+    if (size == 0) return 0;
+    // The first byte chooses the size of the pieces.
+    const size_t piece = 1 + data[0] % 64;
+    ++data;
+    --size;
+    EscPosDecoder decoder;
+    ReceiptLayout layout;
+    std::vector<Command> commands;
+    auto handle = [&] {
+        for (const Command& c : commands) {
+            (void)FormatCommandLine(c);
+            if (layout.Apply(c)) Render(layout);
+        }
+        commands.clear();
+    };
+    for (size_t at = 0; at < size; at += piece) {
+        decoder.Feed(data + at, size - at < piece ? size - at : piece, commands);
+        handle();
+    }
+    decoder.Finish(commands);
+    handle();
+    Render(layout);
+    return 0;
+}

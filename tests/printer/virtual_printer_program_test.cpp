@@ -1,0 +1,154 @@
+// The virtual-printer program with the printer link: its receipts and log, its offline
+// mode (a printer that is switched off), and the namespace entry it removes at exit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/comm/device_namespace.h"
+#include "tests/printer/private_namespace.h"
+#include "tests/printer/recording_device.h"
+
+extern char** environ;
+
+namespace posbench::printer::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Waits (generously) until the file holds text containing what.
+bool WaitForText(const std::string& path, const std::string& what) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        if (ReadText(path).find(what) != std::string::npos) return true;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return false;
+}
+
+// The program running in the test's namespace, its output going to a file.
+class VirtualPrinterProgram {
+  public:
+    VirtualPrinterProgram(const PrivateNamespace& names, bool offline) : log(names.root + "/log") {
+        std::vector<std::string> args = {VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", names.out};
+        if (offline) args.push_back("--offline");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        started = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                  WaitForText(log, "COM3 -> /dev/pts/");
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~VirtualPrinterProgram() {
+        if (m_pid > 0) Stop();
+    }
+    // Sends SIGTERM; the exit status.
+    int Stop() {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string log;
+    bool started = false;
+
+  private:
+    pid_t m_pid = -1;
+};
+
+class VirtualPrinterWithLink : public ::testing::Test {
+  protected:
+    void SetUp() override { m_previousBoxes = ui::SetMessageBoxPresenter(&boxes); }
+    void TearDown() override { ui::SetMessageBoxPresenter(m_previousBoxes); }
+
+    PrivateNamespace names;
+    RecordingBoxes boxes;
+
+  private:
+    ui::MessageBoxPresenter* m_previousBoxes = nullptr;
+};
+
+TEST_F(VirtualPrinterWithLink, LogsCommandsSavesReceiptsAndCleansUp) {
+    VirtualPrinterProgram program(names, false);
+    ASSERT_TRUE(program.started) << ReadText(program.log);
+    EXPECT_TRUE(comm::ResolveDevice("COM3").has_value());
+
+    CPrinterLink link;
+    ASSERT_EQ(link.OpenPort("COM3"), 1);
+    EXPECT_EQ(link.PrintSample(), 1);
+    EXPECT_EQ(link.PrintBarberPole(), 1);
+    ASSERT_EQ(link.ClosePort(), 1);
+
+    ASSERT_TRUE(WaitForText(program.log, "receipt 2 (cut)")) << ReadText(program.log);
+    const std::string log = ReadText(program.log);
+    EXPECT_NE(log.find("000006  1B 21 31  ESC ! 49  font B, double height, double width\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("  DC2 : 1  printer-specific command, parameter 1\n"), std::string::npos);
+    EXPECT_NE(log.find("  GS V 1  partial cut\n"), std::string::npos);
+
+    const std::string first = ReadText(names.out + "/receipt-1.txt");
+    EXPECT_EQ(first.substr(0, 44), "*********************\n** Harbor Lane BBQ **\n");
+    EXPECT_NE(first.find("\n1234567890123\n"), std::string::npos);
+    const std::string second = ReadText(names.out + "/receipt-2.txt");
+    // The sample left font 8 x 16 selected: 70 characters a line.
+    const std::string codes = " !\"#$%&'()*+,-./";
+    EXPECT_EQ(second.substr(0, 71), codes + codes + codes + codes + " !\"#$%\n");
+    EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 16);
+    EXPECT_GT(std::filesystem::file_size(names.out + "/receipt-2.png"), 100u);
+
+    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_FALSE(comm::ResolveDevice("COM3").has_value()) << "the entry goes with the program";
+    EXPECT_FALSE(std::filesystem::is_symlink(names.dir + "/COM3"));
+}
+
+TEST_F(VirtualPrinterWithLink, PrinterSwitchedOffMakesWritesFailInsteadOfHanging) {
+    VirtualPrinterProgram program(names, true);
+    ASSERT_TRUE(program.started) << ReadText(program.log);
+    CPrinterLink link;
+    ASSERT_EQ(link.OpenPort("COM3"), 1);
+    // A short time-out keeps the test quick; the link's own is seconds long.
+    COMMTIMEOUTS quick{};
+    quick.WriteTotalTimeoutConstant = 200;
+    ASSERT_TRUE(SetCommTimeouts(link.m_hPort, &quick));
+
+    const std::vector<BYTE> block(4096, 'x');
+    const auto start = Clock::now();
+    int accepted = 0;
+    BOOL result = 1;
+    while (result && accepted < 1024) {
+        result = link.Write(block.data(), static_cast<LONG>(block.size()));
+        if (result) ++accepted;
+    }
+    EXPECT_EQ(result, 0) << "the pseudo-terminal's buffer never filled";
+    EXPECT_GT(accepted, 0) << "the first blocks fit in the buffer";
+    EXPECT_LT(link.m_dwBytesWritten, block.size());
+    EXPECT_EQ(link.PrintBarberPole(), 0) << "the operator sees Failed to Send";
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(link.ClosePort(), 1);
+    EXPECT_EQ(program.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace posbench::printer::testing
