@@ -1,0 +1,44 @@
+#include "platform/ui/app_main.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/win_app.h"
+#if POSBENCH_UI_FLTK
+#include "platform/ui/fltk/fltk_backend.h"
+#endif
+
+namespace posbench::ui {
+
+int RunApplication(const ResourceSet& resources) {
+    const char* name = resources.programName.empty() ? "program" : resources.programName.c_str();
+    RegisterResources(resources);
+#if POSBENCH_UI_FLTK
+    std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
+#else
+    std::unique_ptr<Backend> backend;
+#endif
+    if (backend == nullptr) {
+#if POSBENCH_UI_FLTK
+        std::fprintf(stderr, "%s: no display to open its window on (is DISPLAY set?)\n", name);
+#else
+        std::fprintf(stderr, "%s: built without windows (POSBENCH_GUI=OFF)\n", name);
+#endif
+        return 1;
+    }
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        std::fprintf(stderr, "%s: no application object\n", name);
+        return 1;
+    }
+    Backend* previous = SetBackend(backend.get());
+    // The tools' InitInstance runs the main dialog and returns FALSE: no message loop
+    // follows, only the exit processing.
+    app->InitInstance();
+    int code = app->ExitInstance();
+    SetBackend(previous);
+    return code;
+}
+
+}  // namespace posbench::ui

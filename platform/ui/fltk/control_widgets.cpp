@@ -1,0 +1,376 @@
+#include "platform/ui/fltk/control_widgets.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Input_Choice.H>
+#include <FL/Fl_Menu_Button.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Editor.H>
+#include <FL/fl_draw.H>
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/control_colors.h"
+#include "platform/ui/fltk/icon_images.h"
+#include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/icon.h"
+
+namespace posbench::ui::fltk {
+namespace {
+
+Fl_Color ToFl(COLORREF c) { return fl_rgb_color(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// The colours the dialog gives the control now: background brush and text.
+struct Paint {
+    Fl_Color background;
+    Fl_Color text;
+};
+Paint AskColours(HWND control, Fl_Color fallbackBackground) {
+    ControlColours c = QueryControlColours(control);
+    return {c.brushValid ? ToFl(c.brushColour) : fallbackBackground, ToFl(c.text)};
+}
+
+void SetFocusOf(HWND control) {
+    if (control->parent != nullptr) control->parent->focus = control;
+}
+
+class PushButtonWidget : public Fl_Button {
+public:
+    PushButtonWidget(HWND control, int x, int y, int w, int h)
+        : Fl_Button(x, y, w, h), m_control(control) {}
+    void draw() override {
+        Fl_Button::draw();
+        if (m_control->styles & style::DefaultButton) {
+            fl_color(FL_BLACK);
+            fl_rect(x(), y(), w(), h());
+        }
+    }
+
+private:
+    HWND m_control;
+};
+
+class GroupBoxWidget : public Fl_Widget {
+public:
+    GroupBoxWidget(HWND control, int x, int y, int w, int h)
+        : Fl_Widget(x, y, w, h), m_control(control) {}
+    void draw() override {
+        Paint paint = AskColours(m_control, FL_BACKGROUND_COLOR);
+        fl_font(labelfont(), labelsize());
+        const std::string caption = MenuEntryText(m_control->text);
+        int textWidth = caption.empty() ? 0 : static_cast<int>(fl_width(caption.c_str())) + 4;
+        int lineY = y() + fl_height() / 2;
+        fl_draw_box(FL_ENGRAVED_FRAME, x(), lineY, w(), h() - (lineY - y()), FL_BLACK);
+        if (textWidth == 0) return;
+        int textX = (m_control->styles & style::Centered) ? x() + (w() - textWidth) / 2 : x() + 6;
+        fl_color(parent() ? parent()->color() : FL_BACKGROUND_COLOR);
+        fl_rectf(textX, y(), textWidth, fl_height());
+        fl_color(active_r() ? paint.text : fl_inactive(paint.text));
+        fl_draw(caption.c_str(), textX + 2, y(), textWidth, fl_height(),
+                FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+    }
+
+private:
+    HWND m_control;
+};
+
+class StaticTextWidget : public Fl_Widget {
+public:
+    StaticTextWidget(HWND control, int x, int y, int w, int h)
+        : Fl_Widget(x, y, w, h), m_control(control) {}
+    void draw() override {
+        Paint paint = AskColours(m_control, FL_BACKGROUND_COLOR);
+        fl_color(paint.background);
+        fl_rectf(x(), y(), w(), h());
+        fl_font(labelfont(), labelsize());
+        fl_color(active_r() ? paint.text : fl_inactive(paint.text));
+        fl_push_clip(x(), y(), w(), h());
+        Fl_Align align = FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP |
+                         ((m_control->styles & style::Centered) ? 0 : FL_ALIGN_LEFT);
+        int lineY = y();
+        for (const std::string& line : LabelLines(m_control->text)) {
+            int lineW = w(), lineH = 0;
+            fl_measure(line.empty() ? " " : line.c_str(), lineW, lineH, 0);
+            fl_draw(line.c_str(), x(), lineY, w(), lineH, align, nullptr, 0);
+            lineY += lineH;
+        }
+        fl_pop_clip();
+    }
+
+private:
+    HWND m_control;
+};
+
+class IconWidget : public Fl_Widget {
+public:
+    IconWidget(HWND control, int x, int y, int w, int h)
+        : Fl_Widget(x, y, w, h), m_control(control) {}
+    void draw() override {
+        // An icon shows at its own size from the control's top-left corner.
+        DrawIcon(LoadIconA(nullptr, m_control->iconId), x(), y(), 32);
+    }
+
+private:
+    HWND m_control;
+};
+
+class EditWidget : public Fl_Input {
+public:
+    EditWidget(HWND control, int x, int y, int w, int h) : Fl_Input(x, y, w, h), m_control(control) {}
+    void draw() override {
+        Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
+        color(paint.background);
+        textcolor(paint.text);
+        if ((m_control->styles & style::Centered) && Fl::focus() != this) {
+            // Centred text while the box is not being edited.
+            draw_box(box(), paint.background);
+            fl_font(textfont(), textsize());
+            fl_color(active_r() ? paint.text : fl_inactive(paint.text));
+            fl_draw(value(), x() + Fl::box_dx(box()), y(), w() - Fl::box_dw(box()), h(),
+                    FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
+            return;
+        }
+        Fl_Input::draw();
+    }
+
+private:
+    HWND m_control;
+};
+
+class MultiEditWidget : public Fl_Text_Editor {
+public:
+    MultiEditWidget(HWND control, int x, int y, int w, int h)
+        : Fl_Text_Editor(x, y, w, h), m_control(control), m_buffer(new Fl_Text_Buffer) {
+        buffer(m_buffer.get());
+        if (!(control->styles & style::AutoHScroll)) wrap_mode(WRAP_AT_BOUNDS, 0);
+        scrollbar_width(Fl::scrollbar_size());
+        m_buffer->add_modify_callback(Modified, this);
+    }
+    ~MultiEditWidget() override {
+        m_buffer->remove_modify_callback(Modified, this);
+        buffer(nullptr);
+    }
+    void SetText(const std::string& text) {
+        m_setting = true;
+        m_buffer->text(ToWidgetLines(text).c_str());
+        m_setting = false;
+    }
+    int handle(int event) override {
+        if (event == FL_KEYBOARD) {
+            int key = Fl::event_key();
+            // Enter is the dialog's unless the box wants it; Tab always moves on.
+            if ((key == FL_Enter || key == FL_KP_Enter) && !WantsReturn(m_control)) return 0;
+            if (key == FL_Tab && !Fl::event_state(FL_CTRL)) return 0;
+        }
+        if (event == FL_FOCUS) SetFocusOf(m_control);
+        return Fl_Text_Editor::handle(event);
+    }
+    void draw() override {
+        Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
+        color(paint.background);
+        textcolor(paint.text);
+        Fl_Text_Editor::draw();
+    }
+
+private:
+    static void Modified(int, int, int, int, const char*, void* data) {
+        auto* self = static_cast<MultiEditWidget*>(data);
+        if (self->m_setting) return;
+        char* text = self->m_buffer->text();
+        self->m_control->text = FromWidgetLines(text);
+        free(text);
+        NotifyParent(self->m_control, EN_CHANGE);
+    }
+    HWND m_control;
+    std::unique_ptr<Fl_Text_Buffer> m_buffer;
+    bool m_setting = false;
+};
+
+class ComboWidget : public Fl_Input_Choice {
+public:
+    ComboWidget(HWND control, int x, int y, int w, int h)
+        : Fl_Input_Choice(x, y, w, h), m_control(control) {
+        menubutton()->clear_visible_focus();  // one Tab stop: the edit field
+        when(FL_WHEN_CHANGED);
+        callback(Changed, control);
+    }
+    void SetItems() {
+        menubutton()->clear();
+        for (const std::string& item : m_control->items) {
+            int index = menubutton()->add(LiteralMenuPath(item).c_str());
+            // The text as it is: no shortcut underline, no symbol.
+            menubutton()->replace(index, LiteralLabel(item).c_str());
+        }
+        SetSelection();
+    }
+    void SetSelection() {
+        if (m_control->curSel >= 0 && m_control->curSel < menubutton()->size())
+            menubutton()->value(m_control->curSel);
+        SetText();
+    }
+    void SetText() { input()->value(m_control->text.c_str()); }
+    void draw() override {
+        Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
+        input()->color(paint.background);
+        input()->textcolor(paint.text);
+        Fl_Input_Choice::draw();
+    }
+    int handle(int event) override {
+        if (event == FL_FOCUS || (event == FL_PUSH && Fl::event_inside(input())))
+            SetFocusOf(m_control);
+        return Fl_Input_Choice::handle(event);
+    }
+
+private:
+    static void Changed(Fl_Widget* widget, void* data) {
+        auto* self = static_cast<ComboWidget*>(widget);
+        HWND control = static_cast<HWND>(data);
+        if (self->menubutton()->changed()) {
+            self->menubutton()->clear_changed();
+            int index = self->menubutton()->value();
+            if (index < 0 || index >= static_cast<int>(control->items.size())) return;
+            control->curSel = index;
+            control->text = control->items[static_cast<size_t>(index)];
+            self->SetText();
+            NotifyParent(control, CBN_SELCHANGE);
+        } else {
+            control->text = self->input()->value();
+            NotifyParent(control, CBN_EDITCHANGE);
+        }
+    }
+    HWND m_control;
+};
+
+void ButtonClicked(Fl_Widget*, void* data) {
+    HWND control = static_cast<HWND>(data);
+    SetFocusOf(control);
+    NotifyParent(control, BN_CLICKED);
+}
+
+void EditChanged(Fl_Widget* widget, void* data) {
+    HWND control = static_cast<HWND>(data);
+    control->text = static_cast<Fl_Input*>(widget)->value();
+    NotifyParent(control, EN_CHANGE);
+}
+
+void ApplyText(HWND control, Fl_Widget* widget) {
+    switch (control->kind) {
+        case ControlKind::PushButton:
+            widget->copy_label(LiteralLabel(control->text).c_str());
+            break;
+        case ControlKind::Edit:
+            if (control->styles & style::MultiLine)
+                static_cast<MultiEditWidget*>(widget)->SetText(control->text);
+            else
+                static_cast<Fl_Input*>(widget)->value(control->text.c_str());
+            break;
+        case ControlKind::ComboBox:
+            static_cast<ComboWidget*>(widget)->SetText();
+            break;
+        default:
+            break;
+    }
+    widget->redraw();
+}
+
+}  // namespace
+
+bool WantsReturn(HWND control) {
+    return control != nullptr && control->kind == ControlKind::Edit &&
+           (control->styles & style::MultiLine) && (control->styles & style::WantReturn);
+}
+
+Fl_Widget* CreateControlWidget(HWND control, int x, int y, int w, int h, int fontSize) {
+    Fl_Widget* widget = nullptr;
+    switch (control->kind) {
+        case ControlKind::PushButton:
+            widget = new PushButtonWidget(control, x, y, w, h);
+            widget->callback(ButtonClicked, control);
+            break;
+        case ControlKind::GroupBox:
+            widget = new GroupBoxWidget(control, x, y, w, h);
+            break;
+        case ControlKind::Static:
+            widget = new StaticTextWidget(control, x, y, w, h);
+            break;
+        case ControlKind::Icon:
+            widget = new IconWidget(control, x, y, w, h);
+            break;
+        case ControlKind::Edit:
+            if (control->styles & style::MultiLine) {
+                auto* edit = new MultiEditWidget(control, x, y, w, h);
+                edit->textsize(fontSize);
+                edit->textfont(FL_HELVETICA);
+                widget = edit;
+            } else {
+                auto* edit = new EditWidget(control, x, y, w, h);
+                edit->textsize(fontSize);
+                edit->when(FL_WHEN_CHANGED);
+                edit->callback(EditChanged, control);
+                widget = edit;
+            }
+            widget->box((control->styles & style::Border) ? FL_DOWN_BOX : FL_FLAT_BOX);
+            break;
+        case ControlKind::ComboBox: {
+            auto* combo = new ComboWidget(control, x, y, w, h);
+            combo->textsize(fontSize);
+            combo->menubutton()->textsize(fontSize);
+            combo->SetItems();
+            widget = combo;
+            break;
+        }
+    }
+    widget->labelsize(fontSize);
+    widget->labelfont(FL_HELVETICA);
+    if (!(control->styles & style::TabStop)) widget->clear_visible_focus();
+    widget->user_data(control);  // also what the callbacks get
+    control->view = widget;
+    ApplyText(control, widget);
+    if (!control->enabled) widget->deactivate();
+    if (!control->visible) widget->hide();
+    return widget;
+}
+
+void UpdateControlWidget(HWND control, Change what) {
+    auto* widget = static_cast<Fl_Widget*>(control->view);
+    if (widget == nullptr) return;
+    switch (what) {
+        case Change::Text:
+            ApplyText(control, widget);
+            break;
+        case Change::Enabled:
+            if (control->enabled)
+                widget->activate();
+            else
+                widget->deactivate();
+            break;
+        case Change::Visible:
+            if (control->visible)
+                widget->show();
+            else
+                widget->hide();
+            break;
+        case Change::Items:
+            if (control->kind == ControlKind::ComboBox) static_cast<ComboWidget*>(widget)->SetItems();
+            break;
+        case Change::Selection:
+            if (control->kind == ControlKind::ComboBox)
+                static_cast<ComboWidget*>(widget)->SetSelection();
+            break;
+        default:
+            break;
+    }
+    widget->redraw();
+}
+
+HWND ControlOf(Fl_Widget* widget) {
+    for (Fl_Widget* w = widget; w != nullptr && w->parent() != nullptr; w = w->parent())
+        if (w->parent()->as_window() != nullptr) return static_cast<HWND>(w->user_data());
+    return nullptr;
+}
+
+}  // namespace posbench::ui::fltk

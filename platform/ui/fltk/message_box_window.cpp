@@ -1,0 +1,170 @@
+#include "platform/ui/fltk/message_box_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/window_node.h"
+
+namespace posbench::ui::fltk {
+namespace {
+
+enum class BoxIcon { NoIcon, Error, Question, Warning, Information };
+
+BoxIcon IconFor(UINT type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR:
+            return BoxIcon::Error;
+        case MB_ICONQUESTION:
+            return BoxIcon::Question;
+        case MB_ICONWARNING:
+            return BoxIcon::Warning;
+        case MB_ICONINFORMATION:
+            return BoxIcon::Information;
+        default:
+            return BoxIcon::NoIcon;
+    }
+}
+
+class BoxIconWidget : public Fl_Widget {
+public:
+    BoxIconWidget(BoxIcon icon, int x, int y, int size) : Fl_Widget(x, y, size, size), m_icon(icon) {}
+    void draw() override {
+        int s = w();
+        const char* mark = "";
+        Fl_Color fill = FL_BLUE;
+        switch (m_icon) {
+            case BoxIcon::NoIcon:
+                return;
+            case BoxIcon::Error:
+                fill = fl_rgb_color(220, 0, 0);
+                mark = "X";
+                break;
+            case BoxIcon::Question:
+                fill = fl_rgb_color(0, 0, 200);
+                mark = "?";
+                break;
+            case BoxIcon::Information:
+                fill = fl_rgb_color(0, 0, 200);
+                mark = "i";
+                break;
+            case BoxIcon::Warning: {
+                fl_color(fl_rgb_color(255, 220, 0));
+                fl_polygon(x() + s / 2, y(), x() + s - 1, y() + s - 1, x(), y() + s - 1);
+                fl_color(FL_BLACK);
+                fl_loop(x() + s / 2, y(), x() + s - 1, y() + s - 1, x(), y() + s - 1);
+                fl_font(FL_HELVETICA_BOLD, s * 2 / 3);
+                fl_draw("!", x(), y() + s / 6, s, s - s / 6, FL_ALIGN_CENTER, nullptr, 0);
+                return;
+            }
+        }
+        fl_color(fill);
+        fl_pie(x(), y(), s, s, 0, 360);
+        fl_color(FL_BLACK);
+        fl_arc(x(), y(), s, s, 0, 360);
+        fl_color(FL_WHITE);
+        fl_font(m_icon == BoxIcon::Information ? FL_TIMES_BOLD : FL_HELVETICA_BOLD, s * 2 / 3);
+        fl_draw(mark, x(), y(), s, s, FL_ALIGN_CENTER, nullptr, 0);
+    }
+
+private:
+    BoxIcon m_icon;
+};
+
+class TextLinesWidget : public Fl_Widget {
+public:
+    TextLinesWidget(std::vector<std::string> lines, int x, int y, int w, int h, int lineHeight)
+        : Fl_Widget(x, y, w, h), m_lines(std::move(lines)), m_lineHeight(lineHeight) {}
+    void draw() override {
+        fl_font(labelfont(), labelsize());
+        fl_color(FL_BLACK);
+        int lineY = y();
+        for (const std::string& line : m_lines) {
+            fl_draw(line.c_str(), x(), lineY, w(), m_lineHeight, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
+                    nullptr, 0);
+            lineY += m_lineHeight;
+        }
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    int m_lineHeight;
+};
+
+class BoxWindow : public Fl_Double_Window {
+public:
+    BoxWindow(int w, int h, const char* caption) : Fl_Double_Window(w, h, caption) {}
+    int handle(int event) override {
+        if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+            int key = Fl::event_key();
+            if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ') {
+                hide();
+                return 1;
+            }
+        }
+        return Fl_Double_Window::handle(event);
+    }
+};
+
+void Close(Fl_Widget* widget, void*) { widget->window()->hide(); }
+
+}  // namespace
+
+int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
+    auto px = [this](int v) { return static_cast<int>(std::lround(v * m_scale)); };
+    std::vector<std::string> lines = LabelLines(request.text);
+    fl_font(FL_HELVETICA, m_fontSize);
+    int lineHeight = fl_height();
+    int textWidth = 0;
+    for (const std::string& line : lines)
+        textWidth = std::max(textWidth, static_cast<int>(std::ceil(fl_width(line.c_str()))));
+    BoxIcon icon = IconFor(request.type);
+    const int margin = px(12), iconSize = px(32), buttonW = px(75), buttonH = px(23);
+    int textX = margin + (icon != BoxIcon::NoIcon ? iconSize + margin : 0);
+    int textHeight = static_cast<int>(lines.size()) * lineHeight;
+    int bodyHeight = std::max(textHeight, icon != BoxIcon::NoIcon ? iconSize : 0);
+    int width = std::max(textX + textWidth + margin, buttonW + 2 * margin);
+    width = std::max(width, px(120));
+    int height = margin + bodyHeight + margin + buttonH + margin;
+
+    BoxWindow box(width, height, request.caption.c_str());
+    box.copy_label(request.caption.c_str());
+    box.callback(Close);
+    if (icon != BoxIcon::NoIcon) new BoxIconWidget(icon, margin, margin, iconSize);
+    auto* text = new TextLinesWidget(lines, textX, margin + (bodyHeight - textHeight) / 2,
+                                     textWidth + 1, textHeight, lineHeight);
+    text->labelsize(m_fontSize);
+    auto* ok = new Fl_Button((width - buttonW) / 2, height - margin - buttonH, buttonW, buttonH, "OK");
+    ok->labelsize(m_fontSize);
+    ok->callback(Close);
+    box.end();
+    box.set_modal();
+
+    // Centred on the owner's window, or on the screen.
+    int cx, cy;
+    HWND owner = request.owner != nullptr ? request.owner->TopLevel() : nullptr;
+    auto* ownerWindow = owner != nullptr ? static_cast<Fl_Window*>(owner->view) : nullptr;
+    if (ownerWindow != nullptr && ownerWindow->shown()) {
+        cx = ownerWindow->x() + ownerWindow->w() / 2;
+        cy = ownerWindow->y() + ownerWindow->h() / 2;
+    } else {
+        int sx, sy, sw, sh;
+        Fl::screen_work_area(sx, sy, sw, sh);
+        cx = sx + sw / 2;
+        cy = sy + sh / 2;
+    }
+    box.position(cx - width / 2, cy - height / 2);
+    box.show();
+    ok->take_focus();
+    while (box.shown()) Fl::wait();
+    return IDOK;
+}
+
+}  // namespace posbench::ui::fltk
