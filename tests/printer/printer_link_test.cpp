@@ -114,13 +114,14 @@ TEST(PrinterLink, FailedOpenShowsTheSystemText) {
     EXPECT_EQ(box.text, link.m_pszErrorText);
     EXPECT_FALSE(box.text.empty());
     EXPECT_TRUE(doubles.device.statesSet.empty());
+    const std::string firstText = box.text;
 
     // A second failure replaces the text (the first is released, not leaked).
     doubles.device.lastError = ERROR_FILE_NOT_FOUND;
     EXPECT_EQ(link.OpenPort("COM5"), 0);
     ASSERT_EQ(doubles.boxes.boxes.size(), 2u);
     EXPECT_EQ(doubles.boxes.boxes[1].text, link.m_pszErrorText);
-    EXPECT_NE(doubles.boxes.boxes[1].text, box.text);
+    EXPECT_NE(doubles.boxes.boxes[1].text, firstText);
 }
 
 TEST(PrinterLink, CloseOfALinkNeverOpenedSucceedsSilently) {
