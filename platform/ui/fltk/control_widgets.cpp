@@ -22,7 +22,9 @@
 namespace posbench::ui::fltk {
 namespace {
 
-Fl_Color ToFl(COLORREF c) { return fl_rgb_color(GetRValue(c), GetGValue(c), GetBValue(c)); }
+Fl_Color ToFl(COLORREF c) {
+    return fl_rgb_color(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // The colours the dialog gives the control now: background brush and text.
 struct Paint {
@@ -39,7 +41,7 @@ void SetFocusOf(HWND control) {
 }
 
 class PushButtonWidget : public Fl_Button {
-public:
+  public:
     PushButtonWidget(HWND control, int x, int y, int w, int h)
         : Fl_Button(x, y, w, h), m_control(control) {}
     void draw() override {
@@ -50,12 +52,12 @@ public:
         }
     }
 
-private:
+  private:
     HWND m_control;
 };
 
 class GroupBoxWidget : public Fl_Widget {
-public:
+  public:
     GroupBoxWidget(HWND control, int x, int y, int w, int h)
         : Fl_Widget(x, y, w, h), m_control(control) {}
     void draw() override {
@@ -74,12 +76,12 @@ public:
                 FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
 
-private:
+  private:
     HWND m_control;
 };
 
 class StaticTextWidget : public Fl_Widget {
-public:
+  public:
     StaticTextWidget(HWND control, int x, int y, int w, int h)
         : Fl_Widget(x, y, w, h), m_control(control) {}
     void draw() override {
@@ -101,12 +103,12 @@ public:
         fl_pop_clip();
     }
 
-private:
+  private:
     HWND m_control;
 };
 
 class IconWidget : public Fl_Widget {
-public:
+  public:
     IconWidget(HWND control, int x, int y, int w, int h)
         : Fl_Widget(x, y, w, h), m_control(control) {}
     void draw() override {
@@ -114,13 +116,14 @@ public:
         DrawIcon(LoadIconA(nullptr, m_control->iconId), x(), y(), 32);
     }
 
-private:
+  private:
     HWND m_control;
 };
 
 class EditWidget : public Fl_Input {
-public:
-    EditWidget(HWND control, int x, int y, int w, int h) : Fl_Input(x, y, w, h), m_control(control) {}
+  public:
+    EditWidget(HWND control, int x, int y, int w, int h)
+        : Fl_Input(x, y, w, h), m_control(control) {}
     void draw() override {
         Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
         color(paint.background);
@@ -137,12 +140,12 @@ public:
         Fl_Input::draw();
     }
 
-private:
+  private:
     HWND m_control;
 };
 
 class MultiEditWidget : public Fl_Text_Editor {
-public:
+  public:
     MultiEditWidget(HWND control, int x, int y, int w, int h)
         : Fl_Text_Editor(x, y, w, h), m_control(control), m_buffer(new Fl_Text_Buffer) {
         buffer(m_buffer.get());
@@ -176,7 +179,7 @@ public:
         Fl_Text_Editor::draw();
     }
 
-private:
+  private:
     static void Modified(int, int, int, int, const char*, void* data) {
         auto* self = static_cast<MultiEditWidget*>(data);
         if (self->m_setting) return;
@@ -191,7 +194,7 @@ private:
 };
 
 class ComboWidget : public Fl_Input_Choice {
-public:
+  public:
     ComboWidget(HWND control, int x, int y, int w, int h)
         : Fl_Input_Choice(x, y, w, h), m_control(control) {
         menubutton()->clear_visible_focus();  // one Tab stop: the edit field
@@ -225,7 +228,7 @@ public:
         return Fl_Input_Choice::handle(event);
     }
 
-private:
+  private:
     static void Changed(Fl_Widget* widget, void* data) {
         auto* self = static_cast<ComboWidget*>(widget);
         HWND control = static_cast<HWND>(data);
@@ -355,7 +358,8 @@ void UpdateControlWidget(HWND control, Change what) {
                 widget->hide();
             break;
         case Change::Items:
-            if (control->kind == ControlKind::ComboBox) static_cast<ComboWidget*>(widget)->SetItems();
+            if (control->kind == ControlKind::ComboBox)
+                static_cast<ComboWidget*>(widget)->SetItems();
             break;
         case Change::Selection:
             if (control->kind == ControlKind::ComboBox)

@@ -9,7 +9,7 @@
 namespace posbench::ui::fltk {
 
 class DialogWindow : public Fl_Double_Window {
-public:
+  public:
     DialogWindow(HWND dialog, int w, int h);
 
     int handle(int event) override;
@@ -24,7 +24,7 @@ public:
     // The keys every dialog window takes before its controls do. Returns 1 when used.
     int HandleDialogKey();
 
-private:
+  private:
     HWND m_dialog;
     bool m_drawing = false;
     bool m_defaultDrawn = false;

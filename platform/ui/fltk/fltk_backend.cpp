@@ -33,7 +33,9 @@ DialogWindow* WindowOf(HWND dialog) {
                : nullptr;
 }
 
-int FontSize() { return static_cast<int>(std::lround(11 * g_scale)); }
+int FontSize() {
+    return static_cast<int>(std::lround(11 * g_scale));
+}
 
 // The keys of a dialog come before its controls see them (Esc would otherwise reach
 // only the focused control, Alt+Space an edit field).
@@ -56,7 +58,7 @@ void SetWindowIcons(DialogWindow* window, HWND dialog) {
 }
 
 class FltkBackend : public Backend {
-public:
+  public:
     FltkBackend() : m_presenter(FontSize(), g_scale) {
         m_previousPresenter = SetMessageBoxPresenter(&m_presenter);
     }
@@ -196,16 +198,22 @@ public:
         std::fprintf(stderr, "dialog framework: %s\n", what.c_str());
     }
 
-private:
+  private:
     MessageBoxWindowPresenter m_presenter;
     MessageBoxPresenter* m_previousPresenter = nullptr;
 };
 
 }  // namespace
 
-double DisplayScale() { return g_scale; }
-int UnitsToPixelsX(int units) { return static_cast<int>(std::lround(units * 1.5 * g_scale)); }
-int UnitsToPixelsY(int units) { return static_cast<int>(std::lround(units * 1.625 * g_scale)); }
+double DisplayScale() {
+    return g_scale;
+}
+int UnitsToPixelsX(int units) {
+    return static_cast<int>(std::lround(units * 1.5 * g_scale));
+}
+int UnitsToPixelsY(int units) {
+    return static_cast<int>(std::lround(units * 1.625 * g_scale));
+}
 
 std::unique_ptr<Backend> CreateFltkBackend() {
     if (!DisplayAvailable()) return nullptr;

@@ -34,8 +34,9 @@ BoxIcon IconFor(UINT type) {
 }
 
 class BoxIconWidget : public Fl_Widget {
-public:
-    BoxIconWidget(BoxIcon icon, int x, int y, int size) : Fl_Widget(x, y, size, size), m_icon(icon) {}
+  public:
+    BoxIconWidget(BoxIcon icon, int x, int y, int size)
+        : Fl_Widget(x, y, size, size), m_icon(icon) {}
     void draw() override {
         int s = w();
         const char* mark = "";
@@ -74,12 +75,12 @@ public:
         fl_draw(mark, x(), y(), s, s, FL_ALIGN_CENTER, nullptr, 0);
     }
 
-private:
+  private:
     BoxIcon m_icon;
 };
 
 class TextLinesWidget : public Fl_Widget {
-public:
+  public:
     TextLinesWidget(std::vector<std::string> lines, int x, int y, int w, int h, int lineHeight)
         : Fl_Widget(x, y, w, h), m_lines(std::move(lines)), m_lineHeight(lineHeight) {}
     void draw() override {
@@ -93,13 +94,13 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::string> m_lines;
     int m_lineHeight;
 };
 
 class BoxWindow : public Fl_Double_Window {
-public:
+  public:
     BoxWindow(int w, int h, const char* caption) : Fl_Double_Window(w, h, caption) {}
     int handle(int event) override {
         if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
@@ -113,7 +114,9 @@ public:
     }
 };
 
-void Close(Fl_Widget* widget, void*) { widget->window()->hide(); }
+void Close(Fl_Widget* widget, void*) {
+    widget->window()->hide();
+}
 
 }  // namespace
 
@@ -137,11 +140,14 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
     BoxWindow box(width, height, request.caption.c_str());
     box.copy_label(request.caption.c_str());
     box.callback(Close);
+    // A raised edge, so the box stands out from its owner even with no window frame.
+    box.box(FL_UP_BOX);
     if (icon != BoxIcon::NoIcon) new BoxIconWidget(icon, margin, margin, iconSize);
     auto* text = new TextLinesWidget(lines, textX, margin + (bodyHeight - textHeight) / 2,
                                      textWidth + 1, textHeight, lineHeight);
     text->labelsize(m_fontSize);
-    auto* ok = new Fl_Button((width - buttonW) / 2, height - margin - buttonH, buttonW, buttonH, "OK");
+    auto* ok =
+        new Fl_Button((width - buttonW) / 2, height - margin - buttonH, buttonW, buttonH, "OK");
     ok->labelsize(m_fontSize);
     ok->callback(Close);
     box.end();

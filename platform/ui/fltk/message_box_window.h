@@ -7,12 +7,12 @@
 namespace posbench::ui::fltk {
 
 class MessageBoxWindowPresenter : public MessageBoxPresenter {
-public:
+  public:
     explicit MessageBoxWindowPresenter(int fontSize, double scale)
         : m_fontSize(fontSize), m_scale(scale) {}
     int Present(const MessageBoxRequest& request) override;
 
-private:
+  private:
     int m_fontSize;
     double m_scale;
 };

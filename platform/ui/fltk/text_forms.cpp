@@ -54,6 +54,8 @@ std::string FromWidgetLines(const std::string& text) {
     return out;
 }
 
-std::string MenuEntryText(const std::string& text) { return text.substr(0, text.find('\t')); }
+std::string MenuEntryText(const std::string& text) {
+    return text.substr(0, text.find('\t'));
+}
 
 }  // namespace posbench::ui::fltk

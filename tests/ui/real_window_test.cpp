@@ -1,0 +1,160 @@
+// Real windows under an X server (xvfb-run in the test script): a dialog built from a
+// template, a click at a button's position in dialog units runs its handler, the
+// handler's message box shows with its caption and Enter dismisses it. A screenshot
+// of the screen with the box is kept as an artifact.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/ui/fltk/fltk_backend.h"
+#include "platform/ui/framework.h"
+
+namespace {
+
+using namespace posbench::ui;
+
+// The button under test, in dialog units.
+constexpr int kButtonX = 20, kButtonY = 30, kButtonW = 60, kButtonH = 20;
+constexpr const char* kDialogCaption = "Window Test";
+constexpr const char* kBoxCaption = "Pressed Caption";
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 256> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// Wraps the real presenter to see what each box was asked to show.
+class SeeingPresenter : public MessageBoxPresenter {
+  public:
+    explicit SeeingPresenter(MessageBoxPresenter* real) : m_real(real) {}
+    int Present(const MessageBoxRequest& request) override {
+        caption = request.caption;
+        text = request.text;
+        ++count;
+        return m_real->Present(request);
+    }
+    std::string caption, text;
+    int count = 0;
+
+  private:
+    MessageBoxPresenter* m_real;
+};
+
+class CClickDlg : public CDialog {
+  public:
+    CClickDlg() : CDialog(102) {}
+    int m_nClicks = 0;
+    int m_nBoxResult = 0;
+
+  protected:
+    afx_msg void OnPress() {
+        ++m_nClicks;
+        m_nBoxResult =
+            MessageBox("The button was pressed.\nSecond line.", kBoxCaption, MB_ICONINFORMATION);
+        EndDialog(IDOK);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CClickDlg, CDialog)
+ON_BN_CLICKED(1001, OnPress)
+END_MESSAGE_MAP()
+
+ResourceSet ClickResources() {
+    ResourceSet r;
+    DialogTemplate d;
+    d.id = 102;
+    d.caption = kDialogCaption;
+    d.cx = 200;
+    d.cy = 120;
+    d.controls = {
+        GroupBox("Group", IDC_STATIC, 5, 5, 190, 80, style::Centered),
+        PushButton("Press", 1001, kButtonX, kButtonY, kButtonW, kButtonH),
+        LText("Line one\rLine two", IDC_STATIC, 100, 30, 80, 20),
+        EditText(1002, 100, 55, 80, 14, style::Border | style::AutoHScroll | style::TabStop),
+        PushButton("Cancel", IDCANCEL, 140, 98, 50, 14),
+    };
+    r.dialogs = {d};
+    return r;
+}
+
+TEST(RealWindow, ClickRunsTheHandlerAndEnterClosesItsMessageBox) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
+    ASSERT_NE(backend, nullptr);
+    Backend* previous = SetBackend(backend.get());
+    SeeingPresenter presenter(SetMessageBoxPresenter(nullptr));
+    SetMessageBoxPresenter(&presenter);
+    RegisterResources(ClickResources());
+
+    const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
+    std::filesystem::create_directories(artifacts);
+    const std::string shot = (artifacts / "real_window_message_box.png").string();
+    const std::string dialogShot = (artifacts / "real_window_dialog.png").string();
+    std::filesystem::remove(shot);
+    std::filesystem::remove(dialogShot);
+
+    // The operator: an outside program that moves the mouse and presses keys.
+    double scale = fltk::DisplayScale();
+    int clickX = static_cast<int>(std::lround((kButtonX + kButtonW / 2) * 1.5 * scale));
+    int clickY = static_cast<int>(std::lround((kButtonY + kButtonH / 2) * 1.625 * scale));
+    std::atomic<bool> boxSeen{false};
+    std::thread operatorThread([&] {
+        std::string dialog =
+            Shell(std::string("timeout 20 xdotool search --sync --onlyvisible --name '^") +
+                  kDialogCaption + "$' | head -n 1");
+        if (dialog.empty()) return;
+        Shell("sleep 0.3; " POSBENCH_SCREENSHOT_TOOL " '" + dialogShot + "' " + dialog);
+        Shell("xdotool mousemove --window " + dialog + " " + std::to_string(clickX) + " " +
+              std::to_string(clickY) + " click 1");
+        std::string box =
+            Shell(std::string("timeout 20 xdotool search --sync --onlyvisible --name '^") +
+                  kBoxCaption + "$' | head -n 1");
+        if (box.empty()) return;
+        boxSeen = true;
+        Shell("sleep 0.3; " POSBENCH_SCREENSHOT_TOOL " '" + shot + "'");
+        Shell("xdotool windowfocus --sync " + box + " key Return");
+    });
+
+    CClickDlg dlg;
+    // However the operator fails, the test ends.
+    Fl::add_timeout(
+        40.0,
+        [](void* data) {
+            for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::first_window()) w->hide();
+            static_cast<CClickDlg*>(data)->EndDialog(-2);
+        },
+        &dlg);
+    INT_PTR result = dlg.DoModal();
+    Fl::remove_timeout(nullptr, &dlg);
+    operatorThread.join();
+
+    EXPECT_TRUE(boxSeen) << "no window titled \"" << kBoxCaption << "\" appeared";
+    EXPECT_EQ(dlg.m_nClicks, 1);
+    EXPECT_EQ(presenter.count, 1);
+    EXPECT_EQ(presenter.caption, kBoxCaption);
+    EXPECT_EQ(dlg.m_nBoxResult, IDOK);
+    EXPECT_EQ(result, IDOK) << "the handler ends the dialog after the box";
+    EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+    EXPECT_TRUE(std::filesystem::exists(dialogShot)) << dialogShot;
+
+    SetMessageBoxPresenter(nullptr);
+    SetBackend(previous);
+}
+
+}  // namespace
