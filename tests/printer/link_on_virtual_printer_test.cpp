@@ -69,17 +69,6 @@ class PrinterEnd {
     std::thread m_reader;
 };
 
-std::tm FixedTime() {
-    std::tm t{};
-    t.tm_year = 111;
-    t.tm_mon = 2;
-    t.tm_mday = 7;
-    t.tm_wday = 1;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    return t;
-}
-
 class LinkOnVirtualPrinter : public ::testing::Test {
   protected:
     void SetUp() override {

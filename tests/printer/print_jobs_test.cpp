@@ -10,18 +10,6 @@ namespace {
 
 const Bytes kCut = {0x1D, 0x56, 0x01};
 
-// 09:05 on Monday, 7 March 2011.
-std::tm FixedTime() {
-    std::tm t{};
-    t.tm_year = 111;
-    t.tm_mon = 2;
-    t.tm_mday = 7;
-    t.tm_wday = 1;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    return t;
-}
-
 class PrintJobs : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 // Test doubles for the printer link: a device that records every write and can refuse
 // or shorten chosen ones, and a message-box presenter that records every box.
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -114,6 +115,18 @@ class InstalledDoubles {
     PrinterDeviceCalls* m_previousDevice;
     ui::MessageBoxPresenter* m_previousBoxes;
 };
+
+// The clock of the reviewed receipt: 09:05 on Monday, 7 March 2011.
+inline std::tm FixedTime() {
+    std::tm t{};
+    t.tm_year = 111;
+    t.tm_mon = 2;
+    t.tm_mday = 7;
+    t.tm_wday = 1;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    return t;
+}
 
 // A reviewed file of tests/golden; empty when it is missing (and the test fails).
 inline Bytes ReadGolden(const std::string& name) {
