@@ -1,0 +1,33 @@
+#pragma once
+// Control ids of Corvane's main dialog (template 102).
+constexpr int IDC_PRINT_BARBER_POLE = 1000;
+constexpr int IDC_PRINT_BARCODE = 1002;
+constexpr int IDC_DRAWER1 = 1003;
+constexpr int IDC_DRAWER2 = 1004;
+constexpr int IDC_DRAWER_STATUS = 1006;
+constexpr int IDC_LPT1 = 1008;
+constexpr int IDC_COM2 = 1009;
+constexpr int IDC_UPDATE_STATUS = 1011;
+constexpr int IDC_CARD_DATA = 1012;
+constexpr int IDC_COM1 = 1013;
+constexpr int IDC_COM3 = 1014;
+constexpr int IDC_COM4 = 1015;
+constexpr int IDC_LINE_FEED = 1016;
+constexpr int IDC_COM5 = 1017;
+constexpr int IDC_COM6 = 1018;
+constexpr int IDC_CLOSE_PORT = 1019;
+constexpr int IDC_PRINTER = 1020;
+constexpr int IDC_GET_READ = 1021;
+constexpr int IDC_DOUBLE_HIGH_ON = 1022;
+constexpr int IDC_DOUBLE_HIGH_OFF = 1023;
+constexpr int IDC_DOUBLE_WIDE_ON = 1024;
+constexpr int IDC_DOUBLE_WIDE_OFF = 1025;
+constexpr int IDC_FONT_8X16 = 1026;
+constexpr int IDC_FONT_12X24 = 1027;
+constexpr int IDC_EMPHASIZE = 1028;
+constexpr int IDC_DOUBLE_STRIKE = 1029;
+constexpr int IDC_PRINT_SAMPLE = 1030;
+constexpr int IDC_VERSION = 1031;
+constexpr int IDC_INIT_PRINTER = 1032;
+constexpr int IDC_CUT = 1033;
+constexpr int IDC_BARCODE_POS = 1034;
