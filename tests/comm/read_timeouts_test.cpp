@@ -1,4 +1,5 @@
 // ReadFile against a peer that sends on a schedule, under each kind of time-out.
+#include <cctype>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -87,6 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  280,
                  2000},
+        ReadCase{"MAXDWORD interval with a total is no interval",
+                 {M, 0, 300, 0, 0},
+                 8,
+                 {{50, "ab"}},
+                 2,
+                 280,
+                 2000},
         ReadCase{"interval starts only at the first byte",
                  {100, 0, 0, 0, 0},
                  8,
@@ -123,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                  20,
                  1500}),
     [](const ::testing::TestParamInfo<ReadCase>& info) {
-        return "case" + std::to_string(info.index);
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
     });
 
 using ReadFileOnPty = PtyDevice;

@@ -3,7 +3,7 @@
 // total    = ReadTotalTimeoutMultiplier x bytes asked + ReadTotalTimeoutConstant, counted
 //            from the call (no total when both are 0);
 // interval = ReadIntervalTimeout, counted from the latest byte, once one has come
-//            (none when 0);
+//            (none when 0 or MAXDWORD);
 // MAXDWORD interval with both totals 0: return at once with what is there;
 // MAXDWORD interval and multiplier with a constant below MAXDWORD: return as soon as any
 //            byte is there, or with nothing after the constant;
@@ -72,7 +72,8 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
     const bool firstBytes = t.ReadIntervalTimeout == MAXDWORD &&
                             t.ReadTotalTimeoutMultiplier == MAXDWORD &&
                             t.ReadTotalTimeoutConstant > 0 && t.ReadTotalTimeoutConstant < MAXDWORD;
-    const bool interval = !atOnce && !firstBytes && t.ReadIntervalTimeout > 0;
+    // MAXDWORD outside the two forms above means no interval at all.
+    const bool interval = t.ReadIntervalTimeout > 0 && t.ReadIntervalTimeout < MAXDWORD;
 
     const int64_t start = MonotonicNow();
     int64_t total = kNoDeadline;
