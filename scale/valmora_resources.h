@@ -1,0 +1,7 @@
+#pragma once
+// Valmora's resources: the About box, string 101, icon 128, the version record and the
+// main dialog, template 102.
+#include "platform/ui/resources.h"
+
+posbench::ui::DialogTemplate ScaleDialogTemplate();
+posbench::ui::ResourceSet ValmoraResources();
