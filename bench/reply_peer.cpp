@@ -26,7 +26,8 @@ const std::vector<int64_t>& ReplyPeer::Finish() {
 
 void ReplyPeer::Serve() {
     std::string pending;
-    const int64_t giveUp = NowNs() + 60'000'000'000;
+    // pyserial waits out 10 s per read, so allow well over that per request.
+    const int64_t giveUp = NowNs() + int64_t{count_} * 15'000'000'000;
     while (static_cast<int>(replyTimes_.size()) < count_ && NowNs() < giveUp) {
         pollfd watched{fd_, POLLIN, 0};
         if (poll(&watched, 1, 1000) < 0) return;
