@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SerialDeviceScan, OnlyPortsWithHardwareBehindThemAreNumbered) {
+TEST(SerialDeviceScan, OnlyPortsWithHardwareBehindThemAndNoConsoleAreNumbered) {
     char pattern[] = "/tmp/posbench-sysfs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path root = pattern;
@@ -32,6 +32,9 @@ TEST(SerialDeviceScan, OnlyPortsWithHardwareBehindThemAreNumbered) {
         if (tty.device) fs::create_directory_symlink(root, root / tty.name / "device");
         if (tty.type) std::ofstream(root / tty.name / "type") << tty.type << "\n";
     }
+    // ttyS4 carries the kernel's console.
+    std::ofstream(root / "console" / "active") << "ttyS4 tty0\n";
+
     const auto found = ScanSerialDevices(root.string(), "/dev");
     std::vector<std::pair<std::string, std::string>> got;
     for (const auto& device : found) got.emplace_back(device.name, device.node);

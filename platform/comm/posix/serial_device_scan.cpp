@@ -37,15 +37,25 @@ bool IsHardwarePort(const fs::path& entry) {
     return (type >> value) && value != 0;
 }
 
+// The ttys the kernel writes its console to, as console/active lists them.
+std::vector<std::string> ConsoleTtys(const fs::path& classDir) {
+    std::ifstream active(classDir / "console" / "active");
+    std::vector<std::string> names;
+    for (std::string name; active >> name;) names.push_back(name);
+    return names;
+}
+
 }  // namespace
 
 std::vector<ScannedSerialDevice> ScanSerialDevices(const std::string& classDir,
                                                    const std::string& devDir) {
     std::vector<TtyName> found;
+    const std::vector<std::string> consoles = ConsoleTtys(classDir);
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(classDir, error)) {
         const std::string text = entry.path().filename().string();
         if (text.rfind("tty", 0) != 0 || !IsHardwarePort(entry.path())) continue;
+        if (std::find(consoles.begin(), consoles.end(), text) != consoles.end()) continue;
         found.push_back(SplitName(text));
     }
     std::sort(found.begin(), found.end(),
