@@ -1,0 +1,399 @@
+// The scale dialog: its lists and defaults, opening and closing the port, the weight
+// request with its two coloured boxes, and the ways out of the dialog.
+#include "scale/scale_dlg.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "serial/serial_port.h"
+#include "tests/valmora/valmora_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+void ExpectColours(const posbench::ui::ControlColours& c, COLORREF background, const char* what) {
+    EXPECT_EQ(c.kind, CTLCOLOR_EDIT) << what;
+    EXPECT_EQ(c.background, background) << what;
+    EXPECT_EQ(c.text, kWhite) << what;
+    EXPECT_TRUE(c.brushValid) << what;
+    EXPECT_EQ(c.brushColour, background) << what;
+}
+
+TEST_F(ValmoraTest, FreshDialogStandsAtTheDefaultsWithNoPort) {
+    OpenDialog();
+
+    EXPECT_TRUE(std::regex_match(
+        ui.Text(kRevision),
+        std::regex("Revised [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        << ui.Text(kRevision);
+    EXPECT_TRUE(ui.Items(kPort).empty());
+    EXPECT_EQ(ui.Selection(kPort), -1);
+    EXPECT_THAT(ui.Items(kBaud),
+                ElementsAre("110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200",
+                            "38400", "56000", "57600", "115200", "128000", "256000"));
+    EXPECT_EQ(ui.Selection(kBaud), 6);
+    EXPECT_THAT(ui.Items(kDataBits), ElementsAre("4", "5", "6", "7", "8"));
+    EXPECT_EQ(ui.Selection(kDataBits), 4);
+    EXPECT_THAT(ui.Items(kParity), ElementsAre("None", "Odd", "Even", "Mark", "Space"));
+    EXPECT_EQ(ui.Selection(kParity), 0);
+    EXPECT_THAT(ui.Items(kStopBits), ElementsAre("1", "1.5", "2"));
+    EXPECT_EQ(ui.Selection(kStopBits), 0);
+    EXPECT_EQ(dlg->m_nBaud, 9600);
+    EXPECT_EQ(dlg->m_nDataBits, 8);
+    EXPECT_EQ(dlg->m_nParity, NoParity);
+    EXPECT_EQ(dlg->m_nStopBits, OneStopBit);
+    EXPECT_EQ(dlg->m_nPort, 0);
+
+    EXPECT_EQ(ui.Text(kStatus), "--- Port Closed ---");
+    EXPECT_EQ(ui.Text(kReply), "");
+    ExpectColours(ui.Colours(kStatus), kRed, "status, closed");
+    ExpectColours(ui.Colours(kReply), kBlue, "reply at rest");
+    EXPECT_FALSE(ui.Enabled(kGetWeight));
+    EXPECT_EQ(ui.Focus(), kExit);
+    EXPECT_EQ(ui.SystemMenu().back().text, "&About Valmora...");
+}
+
+TEST_F(ValmoraTest, OpenPortWithoutAPortAsksForOne) {
+    OpenDialog();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ui.ExpectMessageBox("Configure Port");
+        ui.Click(kOpenPort);
+    }
+    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+    EXPECT_EQ(ui.MessageBoxes()[0].text, "You must configure the port before opening");
+    EXPECT_EQ(ui.MessageBoxes()[0].owner, ui.Dialog());
+    EXPECT_EQ(ui.MessageBoxes()[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(ui.Text(kStatus), "--- Port Closed ---");
+    EXPECT_FALSE(TheScaleLink().IsOpen());
+    EXPECT_FALSE(ui.Enabled(kGetWeight));
+}
+
+TEST_F(ValmoraTest, PortsAreListedAsTextAndTenOpensPortTen) {
+    StartScale("COM1");
+    StartScale("COM2");
+    VirtualScale& ten = StartScale("COM10");
+    OpenDialog();
+    EXPECT_THAT(ui.Items(kPort), ElementsAre("1", "10", "2"));
+    EXPECT_EQ(ui.Selection(kPort), -1);
+
+    EXPECT_NE(OpenPort("10"), "");
+    EXPECT_EQ(dlg->m_nPort, 10);
+    EXPECT_EQ(dlg->m_strPort, "10");
+    EXPECT_EQ(ui.MessageBoxes().back().owner, nullptr);
+    EXPECT_EQ(ui.Text(kStatus), "COM 10 Opened");
+    ui.Click(kGetWeight);
+    EXPECT_EQ(ten.Received(), "W\r");
+    EXPECT_EQ(scales[0]->Received(), "");
+    EXPECT_EQ(scales[1]->Received(), "");
+}
+
+// A pseudo-terminal carries no framing: it always holds 8 data bits and no parity,
+// and the box shows what the line holds, not what was asked for.
+TEST_F(ValmoraTest, ConfigurationBoxShowsWhatTheLineTook) {
+    struct Case {
+        const char *baud, *dataBits, *parity, *stopBits;
+        const char* box;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, nullptr,  // the defaults: 9600 8 N 1
+         "Baud Rate: 9600\nBits: 8\nParity: None\nStopBits: 1 stop bit\n"
+         "Enable Parity Checking 0"},
+        {"19200", "7", "Even", "2",
+         "Baud Rate: 19200\nBits: 8\nParity: None\nStopBits: 2 stop bit\n"
+         "Enable Parity Checking 0"},
+        {"110", "5", "Odd", "1.5",
+         "Baud Rate: 110\nBits: 8\nParity: None\nStopBits: 2 stop bit\n"
+         "Enable Parity Checking 0"},
+    };
+    StartScale("COM3");
+    for (const Case& c : cases) {
+        OpenDialog();
+        if (c.baud != nullptr) {
+            ui.SelectItem(kBaud, c.baud);
+            ui.SelectItem(kDataBits, c.dataBits);
+            ui.SelectItem(kParity, c.parity);
+            ui.SelectItem(kStopBits, c.stopBits);
+        }
+        EXPECT_EQ(OpenPort("3"), c.box);
+        ui.Click(kClosePort);
+        ui.Close();
+    }
+}
+
+TEST_F(ValmoraTest, SelectionsSetTheLineSettings) {
+    OpenDialog();
+    const struct {
+        const char* parity;
+        BYTE value;
+    } parities[] = {{"Odd", 1}, {"Even", 2}, {"Mark", 3}, {"Space", 4}, {"None", 0}};
+    for (const auto& p : parities) {
+        ui.SelectItem(kParity, p.parity);
+        EXPECT_EQ(dlg->m_nParity, p.value) << p.parity;
+    }
+    const struct {
+        const char* text;
+        BYTE value;
+    } stops[] = {{"1.5", 1}, {"2", 2}, {"1", 0}};
+    for (const auto& s : stops) {
+        ui.SelectItem(kStopBits, s.text);
+        EXPECT_EQ(dlg->m_nStopBits, s.value) << s.text;
+    }
+    ui.SelectItem(kBaud, "256000");
+    EXPECT_EQ(dlg->m_nBaud, 256000);
+    ui.SelectItem(kDataBits, "4");
+    EXPECT_EQ(dlg->m_nDataBits, 4);
+}
+
+TEST_F(ValmoraTest, TextTypedIntoAComboIsIgnored) {
+    StartScale("COM3");
+    OpenDialog();
+    ui.SelectItem(kDataBits, "7");
+    ui.Type(kDataBits, "5");
+    ui.Type(kBaud, "19200");
+    ui.Type(kParity, "Odd");
+    ui.Type(kPort, "3");
+    EXPECT_EQ(dlg->m_nDataBits, 7);
+    EXPECT_EQ(dlg->m_nBaud, 9600);
+    EXPECT_EQ(dlg->m_nParity, NoParity);
+    EXPECT_EQ(dlg->m_nPort, 0);
+
+    ui.ExpectMessageBox("Configure Port");
+    ui.Click(kOpenPort);  // a typed port number chose nothing
+    EXPECT_THAT(OpenPort("3"), ::testing::StartsWith("Baud Rate: 9600\n"));
+}
+
+TEST_F(ValmoraTest, OpenAndCloseSwitchColoursAndControls) {
+    StartScale("COM3");
+    OpenDialog();
+    const std::vector<int> always = {kExit, kReply, kStatus, kOpenPort, kClosePort, kVerbose, kHex};
+    const std::vector<int> combos = {kPort, kBaud, kDataBits, kParity, kStopBits};
+    auto expectState = [&](bool open, const char* what) {
+        for (int id : always) EXPECT_TRUE(ui.Enabled(id)) << what << " " << id;
+        for (int id : combos) EXPECT_EQ(ui.Enabled(id), !open) << what << " " << id;
+        EXPECT_EQ(ui.Enabled(kGetWeight), open) << what;
+        ExpectColours(ui.Colours(kStatus), open ? kGreen : kRed, what);
+        ExpectColours(ui.Colours(kReply), kBlue, what);
+    };
+
+    expectState(false, "fresh");
+    OpenPort("3");
+    EXPECT_EQ(ui.Text(kStatus), "COM 3 Opened");
+    EXPECT_TRUE(TheScaleLink().IsOpen());
+    expectState(true, "open");
+
+    ui.Click(kOpenPort);  // open already: no second box (one would fail the test)
+    EXPECT_EQ(ui.Text(kStatus), "COM 3 Opened");
+    expectState(true, "opened twice");
+
+    ui.Click(kClosePort);
+    EXPECT_EQ(ui.Text(kStatus), "--- Port Closed ---");
+    EXPECT_FALSE(TheScaleLink().IsOpen());
+    EXPECT_FALSE(TheSerialPort().IsOpen());
+    expectState(false, "closed");
+
+    ui.Click(kClosePort);
+    EXPECT_EQ(ui.Text(kStatus), "--- Port Closed ---");
+    expectState(false, "closed twice");
+    EXPECT_EQ(ui.MessageBoxes().size(), 1u);
+}
+
+TEST_F(ValmoraTest, PortThatCannotBeOpenedLeavesTheDialogClosed) {
+    StartScale("COM3");
+    OpenDialog();
+    scales.clear();  // gone after the list was made
+    ui.SelectItem(kPort, "3");
+    ui.ExpectMessageBox("Error");
+    ui.Click(kOpenPort);
+    EXPECT_EQ(ui.MessageBoxes().back().owner, nullptr);
+    EXPECT_EQ(ui.Text(kStatus), "--- Port Closed ---");
+    EXPECT_FALSE(ui.Enabled(kGetWeight));
+    EXPECT_TRUE(ui.Enabled(kPort));
+    ExpectColours(ui.Colours(kStatus), kRed, "after the failed open");
+}
+
+TEST_F(ValmoraTest, GoodRequestShowsTheReplyOnBlueAndTheStatusOnGreen) {
+    StartScale("COM3");
+    OpenDialog();
+    OpenPort("3");
+    ui.ClearRecord();
+    ui.Click(kGetWeight);
+
+    // The reply box was painted with the collecting text, white on red, before the
+    // request blocked.
+    ASSERT_EQ(ui.Updates().size(), 1u);
+    EXPECT_EQ(ui.Updates()[0].id, kReply);
+    EXPECT_EQ(ui.Updates()[0].text, "COLLECTING DATA");
+    ExpectColours(ui.Updates()[0].colours, kRed, "while collecting");
+
+    EXPECT_EQ(ui.Text(kReply), kHexReply);
+    EXPECT_EQ(ui.Text(kStatus), "--- O K ---");
+    ExpectColours(ui.Colours(kReply), kBlue, "after the reply");
+    ExpectColours(ui.Colours(kStatus), kGreen, "status");
+    EXPECT_EQ(ui.Text(kGetWeight), "GET WEIGHT");
+    EXPECT_TRUE(ui.Enabled(kGetWeight));
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+// The first scale hangs up as soon as it is asked, so the request gets nothing at
+// once; asking again writes into a dead line. The second scale answers.
+TEST_F(ValmoraTest, FailedRequestsStayOnRedUntilAGoodOne) {
+    ScaleSettings hangsUp;
+    hangsUp.hangupAfter = 0;
+    StartScale("COM3", hangsUp);
+    StartScale("COM4");
+    OpenDialog();
+    OpenPort("3");
+
+    ui.Click(kGetWeight);
+    EXPECT_EQ(ui.Text(kReply), "No Data");
+    ExpectColours(ui.Colours(kReply), kRed, "no reply");
+    EXPECT_EQ(ui.Text(kStatus), "COM 3 Opened");
+    EXPECT_EQ(ui.Text(kGetWeight), "GET WEIGHT");
+    EXPECT_TRUE(ui.Enabled(kGetWeight));
+
+    ui.ExpectMessageBox("WRITE ERROR KVD103");
+    ui.Click(kGetWeight);
+    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+    EXPECT_EQ(ui.MessageBoxes()[1].text, "Failed in WriteCommand");
+    EXPECT_EQ(ui.MessageBoxes()[1].owner, nullptr);
+    EXPECT_EQ(ui.Text(kReply), "No Data");
+    ExpectColours(ui.Colours(kReply), kRed, "write failed");
+    EXPECT_TRUE(ui.Enabled(kGetWeight));
+
+    ui.Click(kClosePort);
+    ExpectColours(ui.Colours(kReply), kRed, "closing keeps the failure showing");
+    OpenPort("4");
+    ui.Click(kGetWeight);
+    EXPECT_EQ(ui.Text(kReply), kHexReply);
+    ExpectColours(ui.Colours(kReply), kBlue, "good reply");
+    EXPECT_EQ(ui.Text(kStatus), "--- O K ---");
+}
+
+TEST_F(ValmoraTest, ViewChangesApplyFromTheNextRequest) {
+    StartScale("COM3");
+    OpenDialog();
+    OpenPort("3");
+    ui.Click(kGetWeight);
+    EXPECT_EQ(ui.Text(kReply), kHexReply);
+
+    ui.Click(kVerbose);
+    EXPECT_EQ(ui.Text(kReply), kHexReply);
+    ui.Click(kGetWeight);
+    EXPECT_EQ(ui.Text(kReply), kVerboseReply);
+
+    ui.Click(kHex);
+    EXPECT_EQ(ui.Text(kReply), kVerboseReply);
+    ui.Click(kGetWeight);
+    EXPECT_EQ(ui.Text(kReply), kHexReply);
+    EXPECT_EQ(ui.Text(kStatus), "--- O K ---");
+}
+
+TEST_F(ValmoraTest, StatusBoxChangesOnlyForAKnownPairAfterETX) {
+    struct Case {
+        const char* what;
+        ScaleSettings settings;
+        const char* reply;
+        const char* status;
+    };
+    ScaleSettings motion, unknown, cut, zero;
+    motion.status = "10";
+    unknown.status = "11";
+    cut.hangupAfter = 6;  // no ETX
+    zero.status = "20";
+    zero.weight = "00.00";
+    const Case cases[] = {
+        {"motion", motion, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 31h 30h 0Dh 03h",
+         "/\\/\\/\\- Motion -/\\/\\/\\"},
+        {"pair 11", unknown, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 31h 31h 0Dh 03h",
+         "COM 5 Opened"},
+        {"cut short", cut, " 0Ah 30h 31h 2Eh 32h 33h", "COM 5 Opened"},
+        {"at zero", zero, " 0Ah 30h 30h 2Eh 30h 30h 4Ch 42h 0Dh 0Ah 32h 30h 0Dh 03h",
+         "*--- Scale at Zero ---*"},
+    };
+    for (const Case& c : cases) {
+        StartScale("COM5", c.settings);
+        OpenDialog();
+        OpenPort("5");
+        ui.Click(kGetWeight);
+        EXPECT_EQ(ui.Text(kReply), c.reply) << c.what;
+        EXPECT_EQ(ui.Text(kStatus), c.status) << c.what;
+        ExpectColours(ui.Colours(kReply), kBlue, c.what);
+        ui.Click(kClosePort);
+        ui.Close();
+        scales.clear();
+    }
+}
+
+TEST_F(ValmoraTest, UnknownPairKeepsThePreviousReplysStatus) {
+    // Two replies in one: the second request's reply starts with the rest of the first.
+    ScaleSettings settings;
+    settings.status = "01";
+    settings.extra = 6;  // "ABCDEF" after each 14-byte reply: the first read takes 16
+    StartScale("COM5", settings);
+    OpenDialog();
+    OpenPort("5");
+    ui.Click(kGetWeight);  // 14 bytes and "AB": ends on ETX, under capacity
+    EXPECT_EQ(ui.Text(kStatus), "_____ Under Capacity ____");
+    ui.Click(kGetWeight);  // "CDEF" and the first 12 of the next reply: no ETX
+    EXPECT_EQ(ui.Text(kReply), " 43h 44h 45h 46h 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 31h");
+    EXPECT_EQ(ui.Text(kStatus), "_____ Under Capacity ____");
+}
+
+TEST_F(ValmoraTest, ExitClosesThePortAndEndsTheDialog) {
+    StartScale("COM3");
+    OpenDialog();
+    OpenPort("3");
+    ui.Click(kExit);
+    EXPECT_TRUE(ui.Ended());
+    EXPECT_EQ(ui.Result(), IDCANCEL);
+    EXPECT_FALSE(TheScaleLink().IsOpen());
+    EXPECT_FALSE(TheSerialPort().IsOpen());
+    EXPECT_EQ(ui.Text(kStatus), "--- Port Closed ---");
+}
+
+TEST_F(ValmoraTest, EscapeAndCloseBoxCloseThePortToo) {
+    StartScale("COM3");
+    for (bool escape : {true, false}) {
+        OpenDialog();
+        OpenPort("3");
+        if (escape)
+            ui.PressEscape();
+        else
+            ui.CloseBox();
+        EXPECT_EQ(ui.Result(), IDCANCEL) << escape;
+        EXPECT_FALSE(TheSerialPort().IsOpen()) << escape;
+        ui.Close();
+    }
+}
+
+// The OK command is the framework's own: it ends the dialog and leaves the port open
+// for the program's end to close.
+TEST_F(ValmoraTest, EnterOutsideAButtonEndsWithOkAndLeavesThePortOpen) {
+    StartScale("COM3");
+    OpenDialog();
+    OpenPort("3");
+    ui.SetFocus(kStatus);
+    ui.PressEnter();
+    EXPECT_TRUE(ui.Ended());
+    EXPECT_EQ(ui.Result(), IDOK);
+    EXPECT_TRUE(TheScaleLink().IsOpen());
+    EXPECT_EQ(ui.Text(kStatus), "COM 3 Opened");
+}
+
+TEST_F(ValmoraTest, BrushesGoWithTheDialog) {
+    OpenDialog();
+    const HBRUSH red = ui.Colours(kStatus).brush;
+    const HBRUSH blue = ui.Colours(kReply).brush;
+    COLORREF colour = 0;
+    ASSERT_TRUE(posbench::ui::BrushColour(red, &colour));
+    ui.Close();
+    dlg.reset();
+    EXPECT_FALSE(posbench::ui::BrushColour(red, &colour));
+    EXPECT_FALSE(posbench::ui::BrushColour(blue, &colour));
+}
+
+}  // namespace
