@@ -90,17 +90,20 @@ class StaticTextWidget : public Fl_Widget {
         fl_rectf(x(), y(), w(), h());
         fl_font(labelfont(), labelsize());
         fl_color(active_r() ? paint.text : fl_inactive(paint.text));
-        fl_push_clip(x(), y(), w(), h());
-        Fl_Align align = FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP |
+        // A label one line high shows its text on one line, even where our font is a
+        // little wider than the box: wrapping would cut the words off.
+        bool oneLine = h() < 2 * fl_height();
+        if (!oneLine) fl_push_clip(x(), y(), w(), h());
+        Fl_Align align = FL_ALIGN_TOP | FL_ALIGN_INSIDE | (oneLine ? 0 : FL_ALIGN_WRAP) |
                          ((m_control->styles & style::Centered) ? 0 : FL_ALIGN_LEFT);
         int lineY = y();
         for (const std::string& line : LabelLines(m_control->text)) {
-            int lineW = w(), lineH = 0;
+            int lineW = oneLine ? 0 : w(), lineH = 0;
             fl_measure(line.empty() ? " " : line.c_str(), lineW, lineH, 0);
             fl_draw(line.c_str(), x(), lineY, w(), lineH, align, nullptr, 0);
             lineY += lineH;
         }
-        fl_pop_clip();
+        if (!oneLine) fl_pop_clip();
     }
 
   private:

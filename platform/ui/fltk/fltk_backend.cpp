@@ -223,6 +223,11 @@ std::unique_ptr<Backend> CreateFltkBackend() {
     // Quarter steps, never below the 96 DPI size.
     double scale = std::round(std::max(1.0, static_cast<double>(v) / 96.0) * 4) / 4;
     g_scale = std::min(scale, 4.0);
+    // The dialog font: a condensed sans, near the width of the templates' 8-point font,
+    // so that captions fit the sizes the templates give. Without it fontconfig picks
+    // the nearest sans.
+    Fl::set_font(FL_HELVETICA, " DejaVu Sans Condensed");
+    Fl::set_font(FL_HELVETICA_BOLD, "BDejaVu Sans Condensed");
     Fl::background(GetRValue(kFaceColour), GetGValue(kFaceColour), GetBValue(kFaceColour));
     Fl::visible_focus(1);
     Fl::event_dispatch(Dispatch);
