@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/framework.h"
@@ -154,6 +155,97 @@ TEST(RealWindow, ClickRunsTheHandlerAndEnterClosesItsMessageBox) {
     EXPECT_TRUE(std::filesystem::exists(dialogShot)) << dialogShot;
 
     SetMessageBoxPresenter(nullptr);
+    SetBackend(previous);
+}
+
+// A sorted combo box in a real window: the list shows item texts literally ("1/2" is
+// no submenu), choosing an item gives CBN_SELCHANGE with that item, Tab goes from the
+// combo's edit field straight to the next control, and Enter in an edit box gives OK.
+class CComboDlg : public CDialog {
+  public:
+    CComboDlg() : CDialog(103) {}
+    CComboBox m_cbList;
+    CEdit m_edText;
+    std::vector<std::string> m_chosen;
+    std::string m_typed;
+
+  protected:
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Control(dx, 1002, m_cbList);
+        DDX_Control(dx, 1003, m_edText);
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        for (const char* item : {"2", "10", "a&b", "1", "1/2"}) m_cbList.AddString(item);
+        return TRUE;
+    }
+    afx_msg void OnSelchangeList() {
+        std::string text;
+        m_cbList.GetLBText(m_cbList.GetCurSel(), text);
+        m_chosen.push_back(text);
+    }
+    afx_msg void OnChangeText() { m_edText.GetWindowText(m_typed); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CComboDlg, CDialog)
+ON_CBN_SELCHANGE(1002, OnSelchangeList)
+ON_EN_CHANGE(1003, OnChangeText)
+END_MESSAGE_MAP()
+
+TEST(RealWindow, SortedComboShowsItemsLiterallyAndTabSkipsItsButton) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
+    ASSERT_NE(backend, nullptr);
+    Backend* previous = SetBackend(backend.get());
+    ResourceSet r;
+    DialogTemplate d;
+    d.id = 103;
+    d.caption = "Combo Test";
+    d.cx = 160;
+    d.cy = 90;
+    d.controls = {
+        ComboBox(1002, 10, 10, 60, 60,
+                 style::DropDown | style::Sorted | style::VScroll | style::TabStop),
+        EditText(1003, 10, 40, 80, 14, style::Border | style::AutoHScroll | style::TabStop),
+        DefPushButton("OK", IDOK, 100, 70, 50, 14),
+    };
+    r.dialogs = {d};
+    RegisterResources(r);
+    const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
+    std::filesystem::create_directories(artifacts);
+    const std::string shot = (artifacts / "real_window_combo_list.png").string();
+
+    double scale = fltk::DisplayScale();
+    // The arrow at the right end of the combo's edit field (12 units high).
+    int arrowX = static_cast<int>(std::lround((10 + 60) * 1.5 * scale)) - 6;
+    int arrowY = static_cast<int>(std::lround((10 + 6) * 1.625 * scale));
+    std::thread operatorThread([&] {
+        std::string dialog = Shell(
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Combo Test$' | head -n 1");
+        if (dialog.empty()) return;
+        Shell("xdotool windowfocus --sync " + dialog + " mousemove --window " + dialog + " " +
+              std::to_string(arrowX) + " " + std::to_string(arrowY) + " click 1");
+        Shell("sleep 0.5; " POSBENCH_SCREENSHOT_TOOL " '" + shot + "'");
+        Shell("xdotool key Down Down Return");  // the second item: "1/2"
+        Shell("sleep 0.3; xdotool windowfocus --sync " + dialog + " key Tab type xy");
+        Shell("sleep 0.3; xdotool key Return");
+    });
+    CComboDlg dlg;
+    Fl::add_timeout(
+        40.0,
+        [](void* data) {
+            for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::first_window()) w->hide();
+            static_cast<CComboDlg*>(data)->EndDialog(-2);
+        },
+        &dlg);
+    INT_PTR result = dlg.DoModal();
+    Fl::remove_timeout(nullptr, &dlg);
+    operatorThread.join();
+
+    EXPECT_EQ(dlg.m_chosen, std::vector<std::string>{"1/2"});
+    EXPECT_EQ(dlg.m_typed, "xy") << "Tab did not reach the edit box";
+    EXPECT_EQ(result, IDOK);
     SetBackend(previous);
 }
 

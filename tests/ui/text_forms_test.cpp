@@ -15,19 +15,21 @@ TEST(TextForms, MenuPathsAndLabelsShowTheTextLiterally) {
         const char* text;
         const char* menuPath;
         const char* label;
+        const char* menuLabel;
     };
     const Case cases[] = {
-        {"9600", "9600", "9600"},
-        {"1/2", "1\\/2", "1/2"},
-        {"a\\b", "a\\\\b", "a\\b"},
-        {"R&D", "R\\&D", "R&D"},
-        {"_x", "\\_x", "_x"},
-        {"@->", "@->", "@@->"},
-        {"", "", ""},
+        {"9600", "9600", "9600", "9600"},
+        {"1/2", "1\\/2", "1/2", "1/2"},
+        {"a\\b", "a\\\\b", "a\\b", "a\\b"},
+        {"R&D", "R\\&D", "R&D", "R&&D"},
+        {"_x", "\\_x", "_x", "_x"},
+        {"@->", "@->", "@@->", "@@->"},
+        {"", "", "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LiteralMenuPath(c.text), c.menuPath) << c.text;
         EXPECT_EQ(LiteralLabel(c.text), c.label) << c.text;
+        EXPECT_EQ(LiteralMenuLabel(c.text), c.menuLabel) << c.text;
     }
 }
 

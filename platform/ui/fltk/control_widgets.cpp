@@ -209,7 +209,7 @@ class ComboWidget : public Fl_Input_Choice {
         for (const std::string& item : m_control->items) {
             int index = menubutton()->add(LiteralMenuPath(item).c_str());
             // The text as it is: no shortcut underline, no symbol.
-            menubutton()->replace(index, LiteralLabel(item).c_str());
+            menubutton()->replace(index, LiteralMenuLabel(item).c_str());
         }
         SetSelection();
     }
@@ -228,6 +228,13 @@ class ComboWidget : public Fl_Input_Choice {
     int handle(int event) override {
         if (event == FL_FOCUS || (event == FL_PUSH && Fl::event_inside(input())))
             SetFocusOf(m_control);
+        if (event == FL_PUSH && Fl::event_inside(menubutton()) && menubutton()->size() > 1) {
+            // The list drops down under the whole combo box, as wide as it.
+            const Fl_Menu_Item* chosen = menubutton()->menu()->pulldown(
+                x(), y() + h(), w(), 0, menubutton()->mvalue(), menubutton());
+            if (chosen != nullptr) menubutton()->picked(chosen);
+            return 1;
+        }
         return Fl_Input_Choice::handle(event);
     }
 

@@ -11,6 +11,15 @@ std::string LiteralLabel(const std::string& text) {
     return out;
 }
 
+std::string LiteralMenuLabel(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '@' || c == '&') out += c;
+        out += c;
+    }
+    return out;
+}
+
 std::string LiteralMenuPath(const std::string& text) {
     std::string out;
     for (char c : text) {

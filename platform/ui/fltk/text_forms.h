@@ -10,6 +10,9 @@ namespace posbench::ui::fltk {
 
 // A label drawn by FLTK: '@' doubled, so that it is shown and not read as a symbol.
 std::string LiteralLabel(const std::string& text);
+// A menu item's label as FLTK draws it: '@' and '&' doubled, so neither becomes a
+// symbol or an underline.
+std::string LiteralMenuLabel(const std::string& text);
 // A menu item text for Fl_Menu_::add: '/', '\\', '&' and '_' escaped.
 std::string LiteralMenuPath(const std::string& text);
 // Lines of a label: "\r\n", "\n" and a lone "\r" each end a line.
