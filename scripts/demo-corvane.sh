@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# demo-corvane.sh [BUILD_DIR]: Corvane on the virtual printer. Build first (by default
+# into build/: bash scripts/build.sh build). Everything the demo makes stays in one new
+# directory under /tmp: its own device namespace with the virtual printer as COM3, its
+# own drive C with the sample drawer program, the receipt images and the logs.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+
+corvane=$build/printer/corvane
+printer=$build/devices/virtual-printer/virtual-printer
+for program in "$corvane" "$printer" "$build/devices/drawer/drovak.exe"; do
+  if [ ! -x "$program" ]; then
+    echo "$0: $program is not built; run: bash scripts/build.sh $build" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d /tmp/corvane-demo.XXXXXX)
+export POSBENCH_DEVICES=$work/devices
+export POSBENCH_DRIVE_C=$work/drive_c
+receipts=$work/receipts
+printer_log=$work/virtual-printer.log
+# The drawer program writes drawer.log in its working directory, c:\pos.
+drawer_log=$POSBENCH_DRIVE_C/pos/drawer.log
+
+bash "$top/devices/drawer/install-drawer.sh" "$build" >/dev/null
+
+"$printer" COM3 --out "$receipts" >"$printer_log" 2>&1 &
+printer_pid=$!
+stop_printer() {
+  if kill -0 "$printer_pid" 2>/dev/null; then
+    kill -TERM "$printer_pid"
+    wait "$printer_pid" || true
+  fi
+}
+trap stop_printer EXIT
+
+for _ in $(seq 50); do
+  grep -q '^COM3 -> ' "$printer_log" 2>/dev/null && break
+  if ! kill -0 "$printer_pid" 2>/dev/null; then
+    echo "$0: the virtual printer did not start:" >&2
+    cat "$printer_log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+echo "The virtual printer is COM3. In Corvane: press COM3, OK the line settings, then"
+echo "Print Sample, Print Barber Pole, Drawer 1 ... and Exit when done."
+status=0
+(cd "$build/printer" && exec "$corvane") || status=$?
+
+stop_printer
+trap - EXIT
+echo
+echo "Corvane ended (status $status). What the demo left in $work:"
+shopt -s nullglob
+images=("$receipts"/receipt-*.png)
+if [ ${#images[@]} -gt 0 ]; then
+  echo "  receipt images:      ${images[*]}"
+else
+  echo "  receipt images:      none printed (they go to $receipts)"
+fi
+echo "  printer command log: $printer_log"
+if [ -f "$drawer_log" ]; then
+  echo "  drawer log:          $drawer_log"
+else
+  echo "  drawer log:          no drawer opened (it goes to $drawer_log)"
+fi
+echo "Remove it with: rm -r $work"
+exit "$status"
