@@ -1,0 +1,207 @@
+// The program itself in real windows against a virtual scale in a namespace of the
+// test's own: an operator (xdotool) chooses the port, opens it, dismisses the
+// configuration box and presses GET WEIGHT. The boxes' colours are read from a
+// screenshot, kept as an artifact, and their texts through the clipboard.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devices/virtual-scale/virtual_scale.h"
+#include "tests/serial/private_namespace.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 256> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+std::string FindWindow(const std::string& caption) {
+    return Shell("timeout 20 xdotool search --sync --onlyvisible --name '^" + caption +
+                 "$' | head -n 1");
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class Screenshot {
+  public:
+    bool Load(const std::string& path) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+        image.format = PNG_FORMAT_RGB;
+        m_pixels.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, m_pixels.data(), 0, nullptr)) return false;
+        m_width = static_cast<int>(image.width);
+        m_height = static_cast<int>(image.height);
+        return true;
+    }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    Rgb At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {-1, -1, -1};
+        const std::size_t i = (static_cast<std::size_t>(y) * m_width + x) * 3;
+        return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]};
+    }
+
+  private:
+    std::vector<unsigned char> m_pixels;
+    int m_width = 0, m_height = 0;
+};
+
+bool Near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+// The program, started directly (no shell) with the test's environment, which names
+// the private namespace.
+class Program {
+  public:
+    explicit Program(const char* path) {
+        char* argv[] = {const_cast<char*>(path), nullptr};
+        if (posix_spawn(&m_pid, path, nullptr, nullptr, argv, environ) != 0) m_pid = -1;
+    }
+    ~Program() {
+        if (m_pid > 0 && !Wait(std::chrono::seconds(0))) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_pid > 0; }
+    // True once it has ended within the time given; its exit status in status.
+    bool Wait(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        do {
+            int raw = 0;
+            if (::waitpid(m_pid, &raw, WNOHANG) == m_pid) {
+                status = raw;
+                m_pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < until);
+        return false;
+    }
+    int status = -1;
+
+  private:
+    pid_t m_pid = -1;
+};
+
+TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    PrivateNamespace devices;
+    VirtualScale scale("COM7", {}, nullptr);
+    std::string error;
+    ASSERT_TRUE(scale.Start(&error)) << error;
+
+    const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
+    std::filesystem::create_directories(artifacts);
+    const std::string shot = (artifacts / "valmora_weight.png").string();
+    std::filesystem::remove(shot);
+
+    Program valmora(POSBENCH_VALMORA);
+    ASSERT_TRUE(valmora.Started());
+    const std::string window = FindWindow("Valmora");
+    ASSERT_FALSE(window.empty()) << "no window titled Valmora";
+
+    // Dialog units to pixels, from the window's own size: 320 x 297 units.
+    std::smatch size;
+    const std::string geometry = Shell("xdotool getwindowgeometry " + window);
+    ASSERT_TRUE(std::regex_search(geometry, size, std::regex("Geometry: ([0-9]+)x([0-9]+)")))
+        << geometry;
+    const double perUnitX = std::stod(size[1]) / 320.0;
+    const double perUnitY = std::stod(size[2]) / 297.0;
+    auto px = [&](double units) { return std::to_string(std::lround(units * perUnitX)); };
+    auto py = [&](double units) { return std::to_string(std::lround(units * perUnitY)); };
+    auto clickAt = [&](double x, double y) {
+        Shell("xdotool mousemove --window " + window + " " + px(x) + " " + py(y) + " click 1");
+    };
+
+    // No window manager: the window gets the focus from us.
+    Shell("xdotool windowfocus --sync " + window);
+    clickAt(53, 60);  // the port list's drop-down button
+    Shell("sleep 0.3; xdotool key Down Return");
+    clickAt(130, 86);  // Open Port
+    const std::string box = FindWindow("SERIAL COMM CONFIGURATION");
+    ASSERT_FALSE(box.empty()) << "no configuration box";
+    Shell("xdotool windowfocus --sync " + box + " key Return");
+    Shell("sleep 0.3; xdotool windowfocus --sync " + window);
+    clickAt(222, 247);  // GET WEIGHT
+    Shell("sleep 0.5");
+    Shell(std::string(POSBENCH_SCREENSHOT_TOOL) + " '" + shot + "' " + window);
+
+    // The texts, as an operator would copy them out of the boxes.
+    auto copyText = [&](double x, double y) {
+        clickAt(x, y);
+        Shell("xdotool key ctrl+a ctrl+c; sleep 0.2");
+        return Shell("timeout 5 xclip -o -selection clipboard");
+    };
+    const std::string reply = copyText(222, 200);
+    const std::string status = copyText(222, 121);
+
+    Shell("xdotool windowfocus --sync " + window + " key Escape");
+    EXPECT_TRUE(valmora.Wait(std::chrono::seconds(10))) << "Esc did not end the program";
+    EXPECT_TRUE(WIFEXITED(valmora.status) && WEXITSTATUS(valmora.status) == 0) << valmora.status;
+
+    EXPECT_EQ(scale.Received(), "W\r");
+    EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
+    EXPECT_EQ(status, "--- O K ---");
+
+    Screenshot image;
+    ASSERT_TRUE(image.Load(shot)) << shot;
+    auto pixel = [&](double x, double y) {
+        return image.At(static_cast<int>(std::lround(x * perUnitX)),
+                        static_cast<int>(std::lround(y * perUnitY)));
+    };
+    const Rgb blue{0, 0, 255}, green{0, 180, 0};
+    // Inside the reply box below its one line of text, and clear of its scroll bars.
+    for (auto [x, y] : {std::pair{150.0, 190.0}, {220.0, 205.0}, {285.0, 180.0}})
+        EXPECT_TRUE(Near(pixel(x, y), blue))
+            << "reply box at " << x << ", " << y << ": " << Describe(pixel(x, y));
+    // The status box on either side of its centred text.
+    for (auto [x, y] : {std::pair{146.0, 121.0}, {298.0, 121.0}})
+        EXPECT_TRUE(Near(pixel(x, y), green))
+            << "status box at " << x << ", " << y << ": " << Describe(pixel(x, y));
+    // Light text in both: neither background has any red, smoothed white text has.
+    auto textIn = [&](double x0, double y0, double x1, double y1) {
+        int count = 0;
+        for (int y = std::lround(y0 * perUnitY); y < std::lround(y1 * perUnitY); ++y)
+            for (int x = std::lround(x0 * perUnitX); x < std::lround(x1 * perUnitX); ++x)
+                count += image.At(x, y).r > 150 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(textIn(142, 157, 300, 170), 100) << "no text in the reply box";
+    EXPECT_GT(textIn(180, 112, 264, 130), 20) << "no text in the status box";
+}
+
+}  // namespace
