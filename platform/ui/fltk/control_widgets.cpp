@@ -154,6 +154,9 @@ class MultiEditWidget : public Fl_Text_Editor {
         buffer(m_buffer.get());
         if (!(control->styles & style::AutoHScroll)) wrap_mode(WRAP_AT_BOUNDS, 0);
         scrollbar_width(Fl::scrollbar_size());
+        // Only the scroll bars the template asks for: a vertical one with the VScroll
+        // style, never a horizontal one (AutoHScroll scrolls without a bar).
+        scrollbar_align((control->styles & style::VScroll) ? FL_ALIGN_RIGHT : FL_ALIGN_CENTER);
         m_buffer->add_modify_callback(Modified, this);
     }
     ~MultiEditWidget() override {
