@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the tools. With no hardware named, each
-# tool talks to a virtual device in a private device namespace.
+# Installs what is missing, builds, and runs both tools. With no hardware named, each
+# tool talks to a virtual device in a private device namespace: Valmora to a virtual
+# NCI scale as COM7, Corvane to a virtual receipt printer as COM3.
+#   bash scripts/run.sh              both tools on the virtual devices
+#   bash scripts/run.sh --hardware   both tools on the machine's own serial ports
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
 bash scripts/build.sh build
-echo "The tools' windows are not built yet; the libraries and tests are in build/."
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No X display: the tools are dialog windows. Run this from a desktop session" >&2
+  echo "(or under xvfb-run to try it blind). Everything is built in build/." >&2
+  exit 1
+fi
+
+if [ "${1:-}" = "--hardware" ]; then
+  (cd build/printer && ./corvane) &
+  build/scale/valmora
+  wait
+  exit 0
+fi
+
+bash scripts/demo-corvane.sh build &
+corvane_demo=$!
+bash scripts/demo-valmora.sh build
+wait "$corvane_demo"
