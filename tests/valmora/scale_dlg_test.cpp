@@ -5,7 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <string>
 
 #include "serial/serial_port.h"
 #include "tests/valmora/valmora_fixture.h"
@@ -23,13 +24,32 @@ void ExpectColours(const posbench::ui::ControlColours& c, COLORREF background, c
     EXPECT_EQ(c.brushColour, background) << what;
 }
 
+// "Revised Jan 18 2011 08:45:28": the build's date and time; a day below 10 has a
+// leading blank.
+bool IsRevisionLine(const std::string& text) {
+    const std::string form = "Revised Mmm dD YYYY hh:mm:ss";
+    if (text.size() != form.size() || text.compare(0, 8, "Revised ") != 0) return false;
+    const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const std::size_t month = months.find(text.substr(8, 3));
+    if (month == std::string::npos || month % 3 != 0) return false;
+    for (std::size_t i = 11; i < form.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const char f = form[i];
+        if (f == ' ' || f == ':') {
+            if (text[i] != f) return false;
+        } else if (f == 'd') {
+            if (text[i] != ' ' && !std::isdigit(c)) return false;
+        } else if (!std::isdigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(ValmoraTest, FreshDialogStandsAtTheDefaultsWithNoPort) {
     OpenDialog();
 
-    EXPECT_TRUE(std::regex_match(
-        ui.Text(kRevision),
-        std::regex("Revised [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
-        << ui.Text(kRevision);
+    EXPECT_TRUE(IsRevisionLine(ui.Text(kRevision))) << ui.Text(kRevision);
     EXPECT_TRUE(ui.Items(kPort).empty());
     EXPECT_EQ(ui.Selection(kPort), -1);
     EXPECT_THAT(ui.Items(kBaud),

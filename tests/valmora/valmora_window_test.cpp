@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,12 +134,14 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     ASSERT_FALSE(window.empty()) << "no window titled Valmora";
 
     // Dialog units to pixels, from the window's own size: 320 x 297 units.
-    std::smatch size;
     const std::string geometry = Shell("xdotool getwindowgeometry " + window);
-    ASSERT_TRUE(std::regex_search(geometry, size, std::regex("Geometry: ([0-9]+)x([0-9]+)")))
+    int width = 0, height = 0;
+    const std::size_t at = geometry.find("Geometry: ");
+    ASSERT_TRUE(at != std::string::npos &&
+                std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height) == 2)
         << geometry;
-    const double perUnitX = std::stod(size[1]) / 320.0;
-    const double perUnitY = std::stod(size[2]) / 297.0;
+    const double perUnitX = width / 320.0;
+    const double perUnitY = height / 297.0;
     auto px = [&](double units) { return std::to_string(std::lround(units * perUnitX)); };
     auto py = [&](double units) { return std::to_string(std::lround(units * perUnitY)); };
     auto clickAt = [&](double x, double y) {
