@@ -1,7 +1,8 @@
 // The program itself in real windows against a virtual scale in a namespace of the
 // test's own: an operator (xdotool) chooses the port, opens it, dismisses the
-// configuration box and presses GET WEIGHT. The boxes' colours are read from a
-// screenshot, kept as an artifact, and their texts through the clipboard.
+// configuration box and presses GET WEIGHT. The boxes' colours are read from
+// screenshots, during the request and after it, kept as artifacts; their texts are
+// read through the clipboard.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -119,14 +120,18 @@ class Program {
 TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     PrivateNamespace devices;
-    VirtualScale scale("COM7", {}, nullptr);
+    ScaleSettings slow;
+    slow.delayMs = 1500;  // long enough to see the window while the request blocks
+    VirtualScale scale("COM7", slow, nullptr);
     std::string error;
     ASSERT_TRUE(scale.Start(&error)) << error;
 
     const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
     std::filesystem::create_directories(artifacts);
     const std::string shot = (artifacts / "valmora_weight.png").string();
+    const std::string collectingShot = (artifacts / "valmora_collecting.png").string();
     std::filesystem::remove(shot);
+    std::filesystem::remove(collectingShot);
 
     Program valmora(POSBENCH_VALMORA);
     ASSERT_TRUE(valmora.Started());
@@ -158,7 +163,8 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     Shell("xdotool windowfocus --sync " + box + " key Return");
     Shell("sleep 0.3; xdotool windowfocus --sync " + window);
     clickAt(222, 247);  // GET WEIGHT
-    Shell("sleep 0.5");
+    Shell("sleep 0.5; " POSBENCH_SCREENSHOT_TOOL " '" + collectingShot + "' " + window);
+    Shell("sleep 2.5");
     Shell(std::string(POSBENCH_SCREENSHOT_TOOL) + " '" + shot + "' " + window);
 
     // The texts, as an operator would copy them out of the boxes.
@@ -178,13 +184,18 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
     EXPECT_EQ(status, "--- O K ---");
 
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 180, 0};
     Screenshot image;
-    ASSERT_TRUE(image.Load(shot)) << shot;
     auto pixel = [&](double x, double y) {
         return image.At(static_cast<int>(std::lround(x * perUnitX)),
                         static_cast<int>(std::lround(y * perUnitY)));
     };
-    const Rgb blue{0, 0, 255}, green{0, 180, 0};
+    // While the request blocked, the reply box had been painted red.
+    ASSERT_TRUE(image.Load(collectingShot)) << collectingShot;
+    EXPECT_TRUE(Near(pixel(220, 205), red))
+        << "reply box while collecting: " << Describe(pixel(220, 205));
+
+    ASSERT_TRUE(image.Load(shot)) << shot;
     // Inside the reply box below its one line of text, and clear of its scroll bars.
     for (auto [x, y] : {std::pair{150.0, 190.0}, {220.0, 205.0}, {285.0, 180.0}})
         EXPECT_TRUE(Near(pixel(x, y), blue))
