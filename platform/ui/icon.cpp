@@ -15,6 +15,17 @@ HINSTANCE AfxGetInstanceHandle() {
 int GetSystemMetrics(int index) {
     if (posbench::ui::Backend* backend = posbench::ui::CurrentBackend())
         return backend->SystemMetric(index);
+    return posbench::ui::StandardSystemMetric(index);
+}
+
+namespace posbench::ui {
+const IconResource* IconOf(HICON icon) {
+    return reinterpret_cast<const IconResource*>(icon);
+}
+UINT IconId(HICON icon) {
+    return icon == nullptr ? 0 : IconOf(icon)->id;
+}
+int StandardSystemMetric(int index) {
     switch (index) {
         case SM_CXICON:
         case SM_CYICON:
@@ -25,13 +36,5 @@ int GetSystemMetrics(int index) {
         default:
             return 0;
     }
-}
-
-namespace posbench::ui {
-const IconResource* IconOf(HICON icon) {
-    return reinterpret_cast<const IconResource*>(icon);
-}
-UINT IconId(HICON icon) {
-    return icon == nullptr ? 0 : IconOf(icon)->id;
 }
 }  // namespace posbench::ui

@@ -14,4 +14,7 @@ namespace posbench::ui {
 // What an icon handle stands for: the resource it came from.
 const IconResource* IconOf(HICON icon);
 UINT IconId(HICON icon);
+// The icon metrics every backend reports: 32 by 32 icons, 16 by 16 small ones; 0 for
+// any other metric.
+int StandardSystemMetric(int index);
 }  // namespace posbench::ui

@@ -18,6 +18,7 @@
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/message_box_window.h"
 #include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/icon.h"
 
 namespace posbench::ui::fltk {
 namespace {
@@ -174,18 +175,7 @@ class FltkBackend : public Backend {
         }
     }
 
-    int SystemMetric(int index) override {
-        switch (index) {
-            case SM_CXICON:
-            case SM_CYICON:
-                return 32;
-            case SM_CXSMICON:
-            case SM_CYSMICON:
-                return 16;
-            default:
-                return 0;
-        }
-    }
+    int SystemMetric(int index) override { return StandardSystemMetric(index); }
 
     void WaitCursor(int depth) override {
         for (HWND dialog : OpenDialogs())

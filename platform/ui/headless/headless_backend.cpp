@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/icon.h"
 
 namespace posbench::ui::headless {
 
@@ -38,16 +39,7 @@ void HeadlessBackend::SystemCommand(HWND dialog, UINT command) {
 }
 
 int HeadlessBackend::SystemMetric(int index) {
-    switch (index) {
-        case SM_CXICON:
-        case SM_CYICON:
-            return 32;
-        case SM_CXSMICON:
-        case SM_CYSMICON:
-            return 16;
-        default:
-            return 0;
-    }
+    return StandardSystemMetric(index);
 }
 
 void HeadlessBackend::Fault(const std::string& what) {
