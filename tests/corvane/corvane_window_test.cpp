@@ -11,9 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +26,7 @@
 #include "devices/virtual-printer/printer_session.h"
 #include "tests/printer/private_namespace.h"
 #include "tests/printer/recording_device.h"
+#include "tests/tools/x_session.h"
 
 extern char** environ;
 
@@ -35,38 +34,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using posbench::printer::testing::Bytes;
-using Clock = std::chrono::steady_clock;
+using namespace posbench::xsession;
 
 std::string ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-std::string FindWindow(const std::string& name) {
-    return Shell("timeout 20 xdotool search --sync --onlyvisible --name '^" + name +
-                 "$' | head -n 1");
-}
-
-bool WaitFor(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
 }
 
 // A program of the test, its output in a file, in a working directory of its own.
@@ -115,29 +89,11 @@ class Program {
     pid_t m_pid = -1;
 };
 
-struct WindowGeometry {
-    int width = 0, height = 0;
-};
-
-WindowGeometry Geometry(const std::string& window) {
-    WindowGeometry g;
-    std::istringstream lines(Shell("xdotool getwindowgeometry --shell " + window));
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("WIDTH=", 0) == 0) g.width = std::atoi(line.c_str() + 6);
-        if (line.rfind("HEIGHT=", 0) == 0) g.height = std::atoi(line.c_str() + 7);
-    }
-    return g;
-}
-
 // Clicks the middle of a control given in dialog units (x, y, width, height of template
 // 102), scaled by the window's own size: 425 units across.
 void ClickControl(const std::string& window, int x, int y, int cx, int cy) {
-    const double scale = Geometry(window).width / (425 * 1.5);
-    const long px = std::lround((x + cx / 2.0) * 1.5 * scale);
-    const long py = std::lround((y + cy / 2.0) * 1.625 * scale);
-    Shell("xdotool windowfocus --sync " + window + " mousemove --window " + window + " " +
-          std::to_string(px) + " " + std::to_string(py) + " click 1");
+    const DialogUnits units{Geometry(window).width / (425 * 1.5)};
+    FocusAndClick(window, units.X(x + cx / 2.0), units.Y(y + cy / 2.0));
 }
 
 // The lines of the command log: "000012  1B 21 31  ESC ! 49 ...".
@@ -169,12 +125,10 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
     fs::create_directories(driveC);
     setenv("POSBENCH_DRIVE_C", driveC.c_str(), 1);
 
-    const fs::path artifacts = POSBENCH_ARTIFACTS_DIR;
-    const fs::path receipts = artifacts / "corvane_receipt";
-    const std::string windowShot = (artifacts / "corvane_window.png").string();
+    const fs::path receipts = ArtifactsDir() / "corvane_receipt";
+    const std::string windowShot = FreshArtifact("corvane_window.png");
     fs::remove_all(receipts);
     fs::create_directories(receipts);
-    fs::remove(windowShot);
 
     const std::string printerLog = names.root + "/virtual-printer.log";
     Program printer({VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", receipts.string()}, names.root,
@@ -189,20 +143,18 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
 
     const std::string main = FindWindow("Corvane");
     ASSERT_FALSE(main.empty()) << "no Corvane window: " << ReadText(corvaneLog);
-    Shell("xdotool windowfocus --sync " + main);
+    Focus(main);
     ClickControl(main, 15, 113, 60, 25);  // COM3
     const std::string report = FindWindow("SERIAL COMM DATA");
     ASSERT_FALSE(report.empty()) << "no line-settings report: " << ReadText(corvaneLog);
-    Shell("xdotool windowfocus --sync " + report + " key Return");
-    ASSERT_TRUE(WaitFor([&] {
-        return Shell("xdotool search --onlyvisible --name '^SERIAL COMM DATA$'").empty();
-    })) << "the report stayed open";
+    Focus(report, "key Return");
+    ASSERT_TRUE(WaitFor([&] { return !IsShown("SERIAL COMM DATA"); })) << "the report stayed open";
 
     ClickControl(main, 107, 58, 60, 25);  // Print Sample
     const fs::path receiptPng = receipts / "receipt-1.png";
     const bool printed =
         WaitFor([&] { return ReadText(printerLog).find("receipt 1 (cut)") != std::string::npos; });
-    Shell("sleep 0.3; " POSBENCH_SCREENSHOT_TOOL " '" + windowShot + "' " + main);
+    TakeScreenshot(windowShot, main, std::chrono::milliseconds(300));
     ClickControl(main, 368, 272, 50, 24);  // Exit
     const std::optional<int> corvaneExit = corvane.WaitExit(20);
     const int printerExit = printer.Stop();

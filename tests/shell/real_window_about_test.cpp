@@ -5,9 +5,8 @@
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,26 +14,12 @@
 
 #include "platform/ui/fltk/fltk_backend.h"
 #include "tests/shell/test_main_dialog.h"
+#include "tests/tools/x_session.h"
 
 namespace {
 
 using namespace posbench::ui;
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-std::string FindWindow(const std::string& name) {
-    return Shell("timeout 20 xdotool search --sync --onlyvisible --name '^" + name +
-                 "$' | head -n 1");
-}
+using namespace posbench::xsession;
 
 TEST(RealWindowShell, SystemMenuAboutEntryOpensAboutAndKeysCloseBoth) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
@@ -43,30 +28,23 @@ TEST(RealWindowShell, SystemMenuAboutEntryOpensAboutAndKeysCloseBoth) {
     Backend* previous = SetBackend(backend.get());
     RegisterResources(WithMainDialog(posbench::shell::ValmoraCommonResources(), kMainStyles));
 
-    const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
-    std::filesystem::create_directories(artifacts);
-    const std::string menuShot = (artifacts / "shell_system_menu.png").string();
-    const std::string aboutShot = (artifacts / "shell_about_valmora.png").string();
-    std::filesystem::remove(menuShot);
-    std::filesystem::remove(aboutShot);
+    const std::string menuShot = FreshArtifact("shell_system_menu.png");
+    const std::string aboutShot = FreshArtifact("shell_about_valmora.png");
 
     std::atomic<bool> aboutSeen{false}, aboutGone{false};
     std::thread operatorThread([&] {
         std::string main = FindWindow("Valmora");
         if (main.empty()) return;
-        Shell("xdotool windowfocus --sync " + main + " mousemove --window " + main +
-              " 4 4 click 3");
-        Shell("sleep 0.5; " POSBENCH_SCREENSHOT_TOOL " '" + menuShot + "'");
+        FocusAndClick(main, 4, 4, 3);
+        TakeScreenshot(menuShot, "", std::chrono::milliseconds(500));
         Shell("xdotool key a");  // the About entry's mnemonic
         std::string about = FindWindow("About Valmora");
         if (about.empty()) return;
         aboutSeen = true;
-        Shell("sleep 0.3; " POSBENCH_SCREENSHOT_TOOL " '" + aboutShot + "'");
-        Shell("xdotool windowfocus --sync " + about + " key Escape");
-        for (int i = 0; i < 50 && !aboutGone; ++i)
-            aboutGone = Shell("xdotool search --onlyvisible --name '^About Valmora$'").empty() ||
-                        (Shell("sleep 0.1"), false);
-        Shell("xdotool windowfocus --sync " + main + " key alt+F4");
+        TakeScreenshot(aboutShot, "", std::chrono::milliseconds(300));
+        Focus(about, "key Escape");
+        aboutGone = WaitFor([] { return !IsShown("About Valmora"); }, 5);
+        Focus(main, "key alt+F4");
     });
 
     CTestMainDlg dlg;

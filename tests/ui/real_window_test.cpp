@@ -6,10 +6,8 @@
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
-#include <cmath>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,26 +16,17 @@
 
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/framework.h"
+#include "tests/tools/x_session.h"
 
 namespace {
 
 using namespace posbench::ui;
+using namespace posbench::xsession;
 
 // The button under test, in dialog units.
 constexpr int kButtonX = 20, kButtonY = 30, kButtonW = 60, kButtonH = 20;
 constexpr const char* kDialogCaption = "Window Test";
 constexpr const char* kBoxCaption = "Pressed Caption";
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
 
 // Wraps the real presenter to see what each box was asked to show.
 class SeeingPresenter : public MessageBoxPresenter {
@@ -103,33 +92,24 @@ TEST(RealWindow, ClickRunsTheHandlerAndEnterClosesItsMessageBox) {
     SetMessageBoxPresenter(&presenter);
     RegisterResources(ClickResources());
 
-    const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
-    std::filesystem::create_directories(artifacts);
-    const std::string shot = (artifacts / "real_window_message_box.png").string();
-    const std::string dialogShot = (artifacts / "real_window_dialog.png").string();
-    std::filesystem::remove(shot);
-    std::filesystem::remove(dialogShot);
+    const std::string shot = FreshArtifact("real_window_message_box.png");
+    const std::string dialogShot = FreshArtifact("real_window_dialog.png");
 
     // The operator: an outside program that moves the mouse and presses keys.
-    double scale = fltk::DisplayScale();
-    int clickX = static_cast<int>(std::lround((kButtonX + kButtonW / 2) * 1.5 * scale));
-    int clickY = static_cast<int>(std::lround((kButtonY + kButtonH / 2) * 1.625 * scale));
+    const DialogUnits units{fltk::DisplayScale()};
+    const long clickX = units.X(kButtonX + kButtonW / 2);
+    const long clickY = units.Y(kButtonY + kButtonH / 2);
     std::atomic<bool> boxSeen{false};
     std::thread operatorThread([&] {
-        std::string dialog =
-            Shell(std::string("timeout 20 xdotool search --sync --onlyvisible --name '^") +
-                  kDialogCaption + "$' | head -n 1");
+        std::string dialog = FindWindow(kDialogCaption);
         if (dialog.empty()) return;
-        Shell("sleep 0.3; " POSBENCH_SCREENSHOT_TOOL " '" + dialogShot + "' " + dialog);
-        Shell("xdotool mousemove --window " + dialog + " " + std::to_string(clickX) + " " +
-              std::to_string(clickY) + " click 1");
-        std::string box =
-            Shell(std::string("timeout 20 xdotool search --sync --onlyvisible --name '^") +
-                  kBoxCaption + "$' | head -n 1");
+        TakeScreenshot(dialogShot, dialog, std::chrono::milliseconds(300));
+        Click(dialog, clickX, clickY);
+        std::string box = FindWindow(kBoxCaption);
         if (box.empty()) return;
         boxSeen = true;
-        Shell("sleep 0.3; " POSBENCH_SCREENSHOT_TOOL " '" + shot + "'");
-        Shell("xdotool windowfocus --sync " + box + " key Return");
+        TakeScreenshot(shot, "", std::chrono::milliseconds(300));
+        Focus(box, "key Return");
     });
 
     CClickDlg dlg;
@@ -212,21 +192,17 @@ TEST(RealWindow, SortedComboShowsItemsLiterallyAndTabSkipsItsButton) {
     };
     r.dialogs = {d};
     RegisterResources(r);
-    const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
-    std::filesystem::create_directories(artifacts);
-    const std::string shot = (artifacts / "real_window_combo_list.png").string();
+    const std::string shot = (ArtifactsDir() / "real_window_combo_list.png").string();
 
-    double scale = fltk::DisplayScale();
+    const DialogUnits units{fltk::DisplayScale()};
     // The arrow at the right end of the combo's edit field (12 units high).
-    int arrowX = static_cast<int>(std::lround((10 + 60) * 1.5 * scale)) - 6;
-    int arrowY = static_cast<int>(std::lround((10 + 6) * 1.625 * scale));
+    const long arrowX = units.X(10 + 60) - 6;
+    const long arrowY = units.Y(10 + 6);
     std::thread operatorThread([&] {
-        std::string dialog = Shell(
-            "timeout 20 xdotool search --sync --onlyvisible --name '^Combo Test$' | head -n 1");
+        std::string dialog = FindWindow("Combo Test");
         if (dialog.empty()) return;
-        Shell("xdotool windowfocus --sync " + dialog + " mousemove --window " + dialog + " " +
-              std::to_string(arrowX) + " " + std::to_string(arrowY) + " click 1");
-        Shell("sleep 0.5; " POSBENCH_SCREENSHOT_TOOL " '" + shot + "'");
+        FocusAndClick(dialog, arrowX, arrowY);
+        TakeScreenshot(shot, "", std::chrono::milliseconds(500));
         Shell("xdotool key Down Down Return");  // the second item: "1/2"
         Shell("sleep 0.3; xdotool windowfocus --sync " + dialog + " key Tab type xy");
         Shell("sleep 0.3; xdotool key Return");

@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,26 +21,13 @@
 
 #include "devices/virtual-scale/virtual_scale.h"
 #include "tests/serial/private_namespace.h"
+#include "tests/tools/x_session.h"
 
 extern char** environ;
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-std::string FindWindow(const std::string& caption) {
-    return Shell("timeout 20 xdotool search --sync --onlyvisible --name '^" + caption +
-                 "$' | head -n 1");
-}
+using namespace posbench::xsession;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -126,12 +112,8 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     std::string error;
     ASSERT_TRUE(scale.Start(&error)) << error;
 
-    const std::filesystem::path artifacts = POSBENCH_ARTIFACTS_DIR;
-    std::filesystem::create_directories(artifacts);
-    const std::string shot = (artifacts / "valmora_weight.png").string();
-    const std::string collectingShot = (artifacts / "valmora_collecting.png").string();
-    std::filesystem::remove(shot);
-    std::filesystem::remove(collectingShot);
+    const std::string shot = FreshArtifact("valmora_weight.png");
+    const std::string collectingShot = FreshArtifact("valmora_collecting.png");
 
     Program valmora(POSBENCH_VALMORA);
     ASSERT_TRUE(valmora.Started());
@@ -147,25 +129,24 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
         << geometry;
     const double perUnitX = width / 320.0;
     const double perUnitY = height / 297.0;
-    auto px = [&](double units) { return std::to_string(std::lround(units * perUnitX)); };
-    auto py = [&](double units) { return std::to_string(std::lround(units * perUnitY)); };
     auto clickAt = [&](double x, double y) {
-        Shell("xdotool mousemove --window " + window + " " + px(x) + " " + py(y) + " click 1");
+        Click(window, std::lround(x * perUnitX), std::lround(y * perUnitY));
     };
 
     // No window manager: the window gets the focus from us.
-    Shell("xdotool windowfocus --sync " + window);
+    Focus(window);
     clickAt(53, 60);  // the port list's drop-down button
     Shell("sleep 0.3; xdotool key Down Return");
     clickAt(130, 86);  // Open Port
     const std::string box = FindWindow("SERIAL COMM CONFIGURATION");
     ASSERT_FALSE(box.empty()) << "no configuration box";
-    Shell("xdotool windowfocus --sync " + box + " key Return");
-    Shell("sleep 0.3; xdotool windowfocus --sync " + window);
+    Focus(box, "key Return");
+    Shell("sleep 0.3");
+    Focus(window);
     clickAt(222, 247);  // GET WEIGHT
-    Shell("sleep 0.5; " POSBENCH_SCREENSHOT_TOOL " '" + collectingShot + "' " + window);
+    TakeScreenshot(collectingShot, window, std::chrono::milliseconds(500));
     Shell("sleep 2.5");
-    Shell(std::string(POSBENCH_SCREENSHOT_TOOL) + " '" + shot + "' " + window);
+    TakeScreenshot(shot, window);
 
     // The texts, as an operator would copy them out of the boxes.
     auto copyText = [&](double x, double y) {
@@ -176,7 +157,7 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     const std::string reply = copyText(222, 200);
     const std::string status = copyText(222, 121);
 
-    Shell("xdotool windowfocus --sync " + window + " key Escape");
+    Focus(window, "key Escape");
     EXPECT_TRUE(valmora.Wait(std::chrono::seconds(10))) << "Esc did not end the program";
     EXPECT_TRUE(WIFEXITED(valmora.status) && WEXITSTATUS(valmora.status) == 0) << valmora.status;
 
