@@ -26,6 +26,9 @@ struct ReadCase {
     double maxMs;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
 class ReadTimeoutsTable : public PtyDevice, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadTimeoutsTable, EndsWhenTheRulesSay) {
