@@ -20,9 +20,6 @@ struct CommandCase {
     int result = -1;  // -1: no result to check
 };
 
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
-
 void PrintTo(const CommandCase& c, std::ostream* os) {
     *os << c.name;
 }
