@@ -1,6 +1,9 @@
 // virtual-scale NAME [options]: a scale on a pseudo-terminal, registered as NAME in the
-// device namespace until SIGINT or SIGTERM (or until it hangs up on request).
+// device namespace until SIGINT, SIGTERM or SIGHUP, the end of input typed at its
+// terminal (Ctrl-D), or until it hangs up on request.
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -10,7 +13,28 @@
 #include "devices/virtual-scale/virtual_scale.h"
 #include "platform/comm/device_namespace.h"
 
+namespace {
+
+// True once the operator ended the input of the terminal the scale runs in. Input that
+// is not a terminal (a script's /dev/null) never ends the scale.
+bool TerminalInputEnded() {
+    if (!isatty(STDIN_FILENO)) return false;
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0) return false;
+    char discard[256];
+    return read(STDIN_FILENO, discard, sizeof discard) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kScaleUsage;
+            return 0;
+        }
+    }
     ScaleOptions options;
     std::string error;
     if (!ParseScaleOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -23,6 +47,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     VirtualScale scale(options.name, options.settings, &std::cout);
@@ -36,7 +61,8 @@ int main(int argc, char** argv) {
     const timespec tick = {0, 200 * 1000 * 1000};
     while (!scale.HungUp()) {
         const int got = sigtimedwait(&signals, nullptr, &tick);
-        if (got == SIGINT || got == SIGTERM) break;
+        if (got == SIGINT || got == SIGTERM || got == SIGHUP) break;
+        if (TerminalInputEnded()) break;
     }
     scale.Stop();
     std::cout << options.name << " removed" << std::endl;
