@@ -5,6 +5,7 @@
 
 #include "platform/ui/message_box.h"
 #include "scale/scale_instances.h"
+#include "serial/line_setting_names.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -14,42 +15,12 @@ constexpr DWORD kReplyReadBytes = 16;
 constexpr std::size_t kLongestCommand = 40;
 constexpr int kWriteAttempts = 1000;
 
-const char* ParityWord(BYTE parity) {
-    switch (parity) {
-        case 0:
-            return "None";
-        case 1:
-            return "Odd";
-        case 2:
-            return "Even";
-        case 3:
-            return "Mark";
-        case 4:
-            return "Space";
-        default:
-            return "Not Defined";
-    }
-}
-
-const char* StopBitsWord(BYTE stopBits) {
-    switch (stopBits) {
-        case 0:
-            return "1 stop bit";
-        case 1:
-            return "1.5 stop bit";
-        case 2:
-            return "2 stop bit";
-        default:
-            return "Not Defined";
-    }
-}
-
 void ShowConfiguration(const DCB& dcb) {
     char text[256];
     std::snprintf(text, sizeof text,
                   "Baud Rate: %d\nBits: %d\nParity: %s\nStopBits: %s\nEnable Parity Checking %d",
                   static_cast<int>(dcb.BaudRate), static_cast<int>(dcb.ByteSize),
-                  ParityWord(dcb.Parity), StopBitsWord(dcb.StopBits),
+                  ParityName(dcb.Parity), StopBitsName(dcb.StopBits),
                   static_cast<int>(dcb.fParity & 1));
     MessageBoxA(nullptr, text, "SERIAL COMM CONFIGURATION", MB_OK);
 }
