@@ -12,6 +12,7 @@
 
 #include "platform/ui/brush.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/fltk/centre_point.h"
 #include "platform/ui/fltk/control_widgets.h"
 #include "platform/ui/fltk/dialog_window.h"
 #include "platform/ui/fltk/display_probe.h"
@@ -90,19 +91,8 @@ class FltkBackend : public Backend {
     void ShowView(HWND dialog) override {
         DialogWindow* window = WindowOf(dialog);
         if (window == nullptr) return;
-        // Centred on the owner, or on the screen.
-        int cx, cy;
-        DialogWindow* owner = WindowOf(dialog->owner);
-        if (owner != nullptr && owner->shown()) {
-            cx = owner->x() + owner->w() / 2;
-            cy = owner->y() + owner->h() / 2;
-        } else {
-            int sx, sy, sw, sh;
-            Fl::screen_work_area(sx, sy, sw, sh);
-            cx = sx + sw / 2;
-            cy = sy + sh / 2;
-        }
-        window->position(cx - window->w() / 2, std::max(0, cy - window->h() / 2));
+        const Point centre = CentrePoint(WindowOf(dialog->owner));
+        window->position(centre.x - window->w() / 2, std::max(0, centre.y - window->h() / 2));
         if (dialog->owner != nullptr) window->set_modal();
         SetWindowIcons(window, dialog);
         window->show();

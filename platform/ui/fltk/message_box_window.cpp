@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/fltk/centre_point.h"
 #include "platform/ui/fltk/text_forms.h"
 #include "platform/ui/window_node.h"
 
@@ -153,20 +154,10 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
     box.end();
     box.set_modal();
 
-    // Centred on the owner's window, or on the screen.
-    int cx, cy;
     HWND owner = request.owner != nullptr ? request.owner->TopLevel() : nullptr;
     auto* ownerWindow = owner != nullptr ? static_cast<Fl_Window*>(owner->view) : nullptr;
-    if (ownerWindow != nullptr && ownerWindow->shown()) {
-        cx = ownerWindow->x() + ownerWindow->w() / 2;
-        cy = ownerWindow->y() + ownerWindow->h() / 2;
-    } else {
-        int sx, sy, sw, sh;
-        Fl::screen_work_area(sx, sy, sw, sh);
-        cx = sx + sw / 2;
-        cy = sy + sh / 2;
-    }
-    box.position(cx - width / 2, cy - height / 2);
+    const Point centre = CentrePoint(ownerWindow);
+    box.position(centre.x - width / 2, centre.y - height / 2);
     box.show();
     ok->take_focus();
     while (box.shown()) Fl::wait();
