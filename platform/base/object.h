@@ -20,27 +20,29 @@ struct CRuntimeClass {
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
 // In a class body: run-time class information, no dynamic creation, no serialisation.
-#define DECLARE_DYNAMIC(class_name)                   \
-public:                                               \
-    static const CRuntimeClass class##class_name;     \
+#define DECLARE_DYNAMIC(class_name)               \
+  public:                                         \
+    static const CRuntimeClass class##class_name; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 // In one source file.
-#define IMPLEMENT_DYNAMIC(class_name, base_name)                                              \
+#define IMPLEMENT_DYNAMIC(class_name, base_name)                                                 \
     const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_name)}; \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    const CRuntimeClass* class_name::GetRuntimeClass() const {                                   \
+        return RUNTIME_CLASS(class_name);                                                        \
+    }
 
 class CArchive;
 
 class CObject {
-public:
+  public:
     static const CRuntimeClass classCObject;
     virtual const CRuntimeClass* GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
     virtual ~CObject() = default;
     virtual void Serialize(CArchive&) {}
     BOOL IsKindOf(const CRuntimeClass* c) const { return GetRuntimeClass()->IsDerivedFrom(c); }
 
-protected:
+  protected:
     CObject() = default;
 };
 
@@ -48,7 +50,7 @@ inline const CRuntimeClass CObject::classCObject = {"CObject", nullptr};
 
 class CException : public CObject {
     DECLARE_DYNAMIC(CException)
-public:
+  public:
     CException() = default;
 };
 

@@ -6,7 +6,7 @@
 #include "platform/base/win_types.h"
 
 class CUIntArray {
-public:
+  public:
     long GetSize() const { return static_cast<long>(m_items.size()); }
     long GetCount() const { return GetSize(); }
     BOOL IsEmpty() const { return m_items.empty(); }
@@ -20,6 +20,6 @@ public:
     UINT operator[](long index) const { return GetAt(index); }
     size_t Capacity() const { return m_items.capacity(); }
 
-private:
+  private:
     std::vector<UINT> m_items;
 };

@@ -27,7 +27,9 @@ struct ReadCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ReadTimeoutsTable : public PtyDevice, public ::testing::WithParamInterface<ReadCase> {};
 
