@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/comm/comm.h"
@@ -27,20 +28,32 @@ class PrivateNamespace : public ::testing::Test {
         root_ = pattern;
         dir_ = root_ + "/devices";
         ::setenv("POSBENCH_DEVICES", dir_.c_str(), 1);
+        // UUCP lock files go to a private directory too.
+        if (const char* old = std::getenv("POSBENCH_LOCK_DIR")) savedLockDir_ = old;
+        lockDir_ = root_ + "/locks";
+        std::filesystem::create_directory(lockDir_);
+        ::setenv("POSBENCH_LOCK_DIR", lockDir_.c_str(), 1);
     }
     void TearDown() override {
-        if (saved_) {
-            ::setenv("POSBENCH_DEVICES", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("POSBENCH_DEVICES");
-        }
+        Restore("POSBENCH_DEVICES", saved_);
+        Restore("POSBENCH_LOCK_DIR", savedLockDir_);
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
 
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
     std::string root_;
     std::string dir_;
+    std::string lockDir_;
     std::optional<std::string> saved_;
+    std::optional<std::string> savedLockDir_;
 };
 
 // A pseudo-terminal registered as COM7; tests open it as "\\.\COM7".
