@@ -16,6 +16,7 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
+#include "tests/tools/scoped_env.h"
 
 namespace posbench::comm::testing {
 
@@ -29,31 +30,26 @@ class PrivateNamespace : public ::testing::Test {
         dir_ = root_ + "/devices";
         ::setenv("POSBENCH_DEVICES", dir_.c_str(), 1);
         // UUCP lock files go to a private directory too.
-        if (const char* old = std::getenv("POSBENCH_LOCK_DIR")) savedLockDir_ = old;
         lockDir_ = root_ + "/locks";
         std::filesystem::create_directory(lockDir_);
-        ::setenv("POSBENCH_LOCK_DIR", lockDir_.c_str(), 1);
+        lockDirEnv_.emplace("POSBENCH_LOCK_DIR", lockDir_);
     }
     void TearDown() override {
-        Restore("POSBENCH_DEVICES", saved_);
-        Restore("POSBENCH_LOCK_DIR", savedLockDir_);
+        lockDirEnv_.reset();
+        if (saved_) {
+            ::setenv("POSBENCH_DEVICES", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("POSBENCH_DEVICES");
+        }
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
-    }
-
-    static void Restore(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
     }
 
     std::string root_;
     std::string dir_;
     std::string lockDir_;
     std::optional<std::string> saved_;
-    std::optional<std::string> savedLockDir_;
+    std::optional<posbench::testing::ScopedEnv> lockDirEnv_;
 };
 
 // A pseudo-terminal registered as COM7; tests open it as "\\.\COM7".

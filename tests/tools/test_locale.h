@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/tools/scoped_env.h"
+
 extern char** environ;
 
 namespace posbench::testing {
@@ -22,8 +24,6 @@ class UserLocale {
     // language and territory such as "de_DE"; the locale is <that>.UTF-8.
     explicit UserLocale(const std::string& languageTerritory)
         : name_(languageTerritory + ".UTF-8") {
-        Save("LOCPATH", &savedPath_);
-        Save("LC_ALL", &savedAll_);
         char pattern[] = "/tmp/posbench-locale-XXXXXX";
         if (::mkdtemp(pattern) == nullptr) return;
         dir_ = pattern;
@@ -37,13 +37,11 @@ class UserLocale {
                                 const_cast<char* const*>(argv), environ) == 0 &&
                  ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
                  WEXITSTATUS(status) == 0;
-        ::setenv("LOCPATH", dir_.c_str(), 1);
-        ::setenv("LC_ALL", name_.c_str(), 1);
+        path_.emplace("LOCPATH", dir_);
+        all_.emplace("LC_ALL", name_);
     }
     ~UserLocale() {
         std::setlocale(LC_ALL, "C");
-        Restore("LOCPATH", savedPath_);
-        Restore("LC_ALL", savedAll_);
         std::error_code ignored;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
     }
@@ -52,25 +50,13 @@ class UserLocale {
 
     // False when localedef is missing or failed; the test cannot go on.
     bool Built() const { return built_; }
-    const std::string& Name() const { return name_; }
 
   private:
-    static void Save(const char* variable, std::optional<std::string>* value) {
-        if (const char* old = std::getenv(variable)) *value = old;
-    }
-    static void Restore(const char* variable, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(variable, value->c_str(), 1);
-        } else {
-            ::unsetenv(variable);
-        }
-    }
-
     std::string name_;
     std::string dir_;
     bool built_ = false;
-    std::optional<std::string> savedPath_;
-    std::optional<std::string> savedAll_;
+    std::optional<ScopedEnv> path_;
+    std::optional<ScopedEnv> all_;
 };
 
 }  // namespace posbench::testing
