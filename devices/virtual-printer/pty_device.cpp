@@ -26,20 +26,19 @@ bool PtyDevice::Open(std::string* error) {
     char name[128];
     if (ptsname_r(m_master, name, sizeof name) != 0) return fail("ptsname");
     m_devicePath = name;
-    m_keepOpen = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_keepOpen < 0) return fail("open");
     // Bytes pass unchanged (no LF to CR LF, no echo) until the tool sets its own modes.
+    // Modes set through the master apply to the other end and last while the master is
+    // open.
     termios modes{};
-    if (tcgetattr(m_keepOpen, &modes) != 0) return fail("tcgetattr");
+    if (tcgetattr(m_master, &modes) != 0) return fail("tcgetattr");
     cfmakeraw(&modes);
-    if (tcsetattr(m_keepOpen, TCSANOW, &modes) != 0) return fail("tcsetattr");
+    if (tcsetattr(m_master, TCSANOW, &modes) != 0) return fail("tcsetattr");
     return true;
 }
 
 void PtyDevice::Close() {
-    if (m_keepOpen >= 0) close(m_keepOpen);
     if (m_master >= 0) close(m_master);
-    m_keepOpen = m_master = -1;
+    m_master = -1;
 }
 
 }  // namespace posbench::vprinter

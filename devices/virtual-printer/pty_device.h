@@ -1,7 +1,7 @@
 #pragma once
 // The printer's end of a pseudo-terminal pair. The tool opens the other end by its
-// path; this side also keeps that end open itself, so the pair survives the tool
-// closing and reopening it.
+// path. This side holds only the master: a tool refuses a line that another process has
+// open, so while no tool has it open the master reads as hung up (POLLHUP, EIO).
 #include <string>
 
 namespace posbench::vprinter {
@@ -23,7 +23,6 @@ class PtyDevice {
 
   private:
     int m_master = -1;
-    int m_keepOpen = -1;
     std::string m_devicePath;
 };
 

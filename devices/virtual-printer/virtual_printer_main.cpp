@@ -21,6 +21,8 @@
 namespace {
 // The line counts as quiet after this long without a byte: an open text run is logged.
 constexpr int kQuietMs = 100;
+// While no tool has the line open, how often to look whether one has opened it.
+constexpr int kClosedPollMs = 10;
 
 int Usage() {
     std::fprintf(stderr, "usage: virtual-printer NAME [--out DIR] [--offline]\n");
@@ -92,8 +94,10 @@ int main(int argc, char** argv) {
             const ssize_t n = read(device.MasterFd(), buffer, sizeof buffer);
             if (n > 0) session.Feed(buffer, static_cast<size_t>(n));
         } else if (waits[1].revents & (POLLHUP | POLLERR)) {
-            // Cannot happen while this side holds the device open; do not spin.
-            usleep(kQuietMs * 1000);
+            // No tool has the line open. The master reads as hung up until one opens it
+            // again, so look again shortly, listening only for the stop signals.
+            if (poll(waits, 1, kClosedPollMs) > 0) break;
+            session.Idle();
         }
     }
     session.Finish();

@@ -74,13 +74,13 @@ bool VirtualScale::Start(std::string* error) {
     char path[128];
     if (::ptsname_r(m_master, path, sizeof path) != 0) return fail("ptsname");
     m_slavePath = path;
-    m_slave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_slave < 0) return fail("open " + m_slavePath);
-    // Raw on both sides, so no echo and no CR or LF translation.
+    // Raw on both sides, so no echo and no CR or LF translation. Modes set through the
+    // master apply to the other end. No descriptor of that end stays here: a tool refuses
+    // a line that another process has open.
     termios raw{};
-    if (::tcgetattr(m_slave, &raw) == 0) {
+    if (::tcgetattr(m_master, &raw) == 0) {
         ::cfmakeraw(&raw);
-        ::tcsetattr(m_slave, TCSANOW, &raw);
+        ::tcsetattr(m_master, TCSANOW, &raw);
     }
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) return fail("pipe");
@@ -105,7 +105,7 @@ void VirtualScale::Stop() {
         posbench::comm::UnregisterDevice(m_name);
         m_registered = false;
     }
-    for (int* fd : {&m_master, &m_slave, &m_stopPipe[0], &m_stopPipe[1]}) {
+    for (int* fd : {&m_master, &m_stopPipe[0], &m_stopPipe[1]}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
@@ -129,7 +129,8 @@ void VirtualScale::Serve() {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (n <= 0) {
-            // Cannot happen while the slave stays open here; never spin on it.
+            // No tool has the line open: the master reads as hung up until one opens it
+            // again. Look again shortly; never spin on it.
             if (!Sleep(10)) return;
             continue;
         }
@@ -203,7 +204,7 @@ void VirtualScale::Log(const std::string& line) {
     *m_log << Now() << ' ' << m_name << ' ' << line << std::endl;
 }
 
-// The line drops: closing the master (and our slave) gives the client a hang-up. The
+// The line drops: closing the master gives the client a hang-up. The
 // bytes already sent get a moment to be read first, since a hang-up discards what the
 // terminal still holds.
 void VirtualScale::HangUp() {
@@ -211,7 +212,5 @@ void VirtualScale::HangUp() {
     Log("hang-up after " + std::to_string(m_sent) + " bytes");
     ::close(m_master);
     m_master = -1;
-    ::close(m_slave);
-    m_slave = -1;
     m_hungUp = true;
 }

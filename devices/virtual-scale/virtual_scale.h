@@ -45,7 +45,6 @@ class VirtualScale {
     std::ostream* m_log;
     std::string m_slavePath;
     int m_master = -1;
-    int m_slave = -1;  // kept open so the master never sees the last close of its peer
     int m_stopPipe[2] = {-1, -1};
     bool m_registered = false;
     long m_sent = 0;

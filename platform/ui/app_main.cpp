@@ -1,5 +1,6 @@
 #include "platform/ui/app_main.h"
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -12,6 +13,11 @@
 namespace posbench::ui {
 
 int RunApplication(const ResourceSet& resources) {
+    // The system's texts (the error boxes) in the user's language where its locale is
+    // installed; an unknown one leaves "C". Numbers keep "C", so that no text or wire
+    // byte ever carries a decimal comma.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     const char* name = resources.programName.empty() ? "program" : resources.programName.c_str();
     RegisterResources(resources);
 #if POSBENCH_UI_FLTK

@@ -1,10 +1,12 @@
 // The device namespace: which names stand for which devices.
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 
 #include "platform/comm/posix/serial_device_scan.h"
 #include "tests/comm/private_namespace.h"
+#include "tests/tools/test_locale.h"
 
 namespace posbench::comm::testing {
 namespace {
@@ -41,6 +43,18 @@ TEST_F(DeviceNamespace, NamesMatchWithoutRegardToCase) {
     EXPECT_TRUE(UnregisterDevice("COM3"));
     EXPECT_THAT(ListDevices(), IsEmpty());
     EXPECT_EQ(ResolveDevice("com3"), std::nullopt);
+}
+
+TEST_F(DeviceNamespace, NamesMatchWithoutRegardToCaseInATurkishLocaleToo) {
+    // There, tolower('I') is not 'i'.
+    posbench::testing::UserLocale turkish("tr_TR");
+    ASSERT_TRUE(turkish.Built()) << "localedef (packages locales, libc-l10n) is needed";
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
+    ASSERT_TRUE(RegisterDevice("PRINTER", pty_->SlavePath(), nullptr));
+    ASSERT_TRUE(RegisterDevice("printer2", pty_->SlavePath(), nullptr));
+    EXPECT_EQ(ResolveDevice("printer"), pty_->SlavePath());
+    EXPECT_EQ(ResolveDevice("PRINTER2"), pty_->SlavePath());
+    EXPECT_THAT(ListDevices(), ElementsAre("PRINTER", "printer2"));
 }
 
 TEST_F(DeviceNamespace, AnEntryWhoseTargetIsGoneIsNotListed) {

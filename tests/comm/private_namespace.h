@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/comm/comm.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
+#include "tests/tools/scoped_env.h"
 
 namespace posbench::comm::testing {
 
@@ -27,8 +29,13 @@ class PrivateNamespace : public ::testing::Test {
         root_ = pattern;
         dir_ = root_ + "/devices";
         ::setenv("POSBENCH_DEVICES", dir_.c_str(), 1);
+        // UUCP lock files go to a private directory too.
+        lockDir_ = root_ + "/locks";
+        std::filesystem::create_directory(lockDir_);
+        lockDirEnv_.emplace("POSBENCH_LOCK_DIR", lockDir_);
     }
     void TearDown() override {
+        lockDirEnv_.reset();
         if (saved_) {
             ::setenv("POSBENCH_DEVICES", saved_->c_str(), 1);
         } else {
@@ -40,7 +47,9 @@ class PrivateNamespace : public ::testing::Test {
 
     std::string root_;
     std::string dir_;
+    std::string lockDir_;
     std::optional<std::string> saved_;
+    std::optional<posbench::testing::ScopedEnv> lockDirEnv_;
 };
 
 // A pseudo-terminal registered as COM7; tests open it as "\\.\COM7".

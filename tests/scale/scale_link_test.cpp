@@ -1,6 +1,8 @@
 #include "scale/scale_link.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -231,6 +233,25 @@ TEST_F(ScaleLinkTest, FailedCloseStillLeavesTheLinkClosed) {
     EXPECT_EQ(m_boxes.boxes.size(), 2u);
     EXPECT_TRUE(m_link.RequestWeight());
     EXPECT_EQ(Reply(), kReply);
+}
+
+// A tool refuses a line that another process has open, so the virtual scale must not
+// hold the line's other end itself; and it answers again after a tool closed and reopened.
+TEST_F(ScaleLinkTest, AnotherProcessGetsAWeightTwiceFromTheSameScale) {
+    StartScale("COM7");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool ok = true;
+        for (int round = 0; round < 2; ++round) {
+            ok = ok && m_link.Open(7, 9600, 8, NoParity, OneStopBit) && m_link.RequestWeight() &&
+                 Reply() == kReply && m_link.Close();
+        }
+        _exit(ok ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(ScaleLinkTest, DestroyingALinkClosesThePort) {

@@ -20,6 +20,9 @@ uintptr_t nextValue = 0x100;
 }  // namespace
 
 CommHandle::~CommHandle() {
+    // The lock file goes first: a pseudo-terminal's number can be reused as soon as the
+    // descriptor closes, and its next user must not find our lock.
+    uucpLock.Release();
     if (fd >= 0) {
         // A pseudo-terminal keeps its exclusive mode after the last close while its master
         // is open, which would refuse the next opener.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/comm/comm.h"
+#include "platform/comm/posix/uucp_lock.h"
 
 namespace posbench::comm {
 
@@ -16,11 +17,12 @@ struct CommHandle {
     bool pseudoTerminal = false;  // framing is forced to 8 data bits, no parity
     DCB record;                   // the DCB members termios cannot hold
     COMMTIMEOUTS timeouts;
+    UucpLock uucpLock;  // empty where no lock file could be made
 
     CommHandle() = default;
     CommHandle(const CommHandle&) = delete;
     CommHandle& operator=(const CommHandle&) = delete;
-    // Releases the lock, the exclusive mode and the descriptors.
+    // Releases the locks, the exclusive mode and the descriptors.
     ~CommHandle();
 };
 

@@ -16,6 +16,7 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/port_holders.h"
 #include "platform/comm/posix/termios_io.h"
 
 namespace {
@@ -89,6 +90,11 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
     termios2 settings{};
     if (!posbench::comm::ReadTermios(record->fd, &settings)) {
         return errno == ENOTTY ? FailWith(ERROR_FILE_NOT_FOUND, ENODEV) : Fail(errno);
+    }
+    // Programs that take no flock are seen through their descriptors and lock files;
+    // nothing has changed the line yet.
+    if (!posbench::comm::ClaimDevice(*path, info.st_rdev, &record->uucpLock)) {
+        return FailWith(ERROR_ACCESS_DENIED, EBUSY);
     }
     if (::ioctl(record->fd, TIOCEXCL) != 0) return Fail(errno);
     record->exclusive = true;

@@ -30,10 +30,16 @@ std::string HomeDir() {
     return entry && entry->pw_dir ? entry->pw_dir : "/";
 }
 
+// Device names fold case as ASCII, whatever the locale: in a Turkish one, tolower('I')
+// is not 'i'.
+unsigned char AsciiLower(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return AsciiLower(static_cast<unsigned char>(x)) ==
+                      AsciiLower(static_cast<unsigned char>(y));
            });
 }
 
@@ -57,7 +63,7 @@ bool NameBefore(const std::string& a, const std::string& b) {
             j = dj;
             continue;
         }
-        if (std::tolower(ca) != std::tolower(cb)) return std::tolower(ca) < std::tolower(cb);
+        if (AsciiLower(ca) != AsciiLower(cb)) return AsciiLower(ca) < AsciiLower(cb);
         ++i;
         ++j;
     }

@@ -1,8 +1,8 @@
 // WriteFile on a device: a blocking write ended by the write time-outs of the handle.
 // total = WriteTotalTimeoutMultiplier x bytes + WriteTotalTimeoutConstant, counted from
 // the call; none when both are 0, and then the write waits until every byte is taken.
-// A write that runs out of time fails with ERROR_SEM_TIMEOUT and reports the bytes it
-// did write.
+// The write ends when its bytes have left the output queue (on the wire, on a UART);
+// one that runs out of time fails with ERROR_SEM_TIMEOUT and reports the bytes that left.
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/deadline_wait.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/output_drain.h"
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, void* overlapped) {
     DWORD ignored = 0;
@@ -53,6 +54,7 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, v
                 posbench::comm::SetLastErrorFromErrno(EIO);
                 return FALSE;
             case posbench::comm::WaitResult::kDeadline:
+                done = posbench::comm::BytesSent(record->fd, done);
                 posbench::comm::SetLastErrorWithErrno(ERROR_SEM_TIMEOUT, ETIMEDOUT);
                 return FALSE;
             case posbench::comm::WaitResult::kFailed:
@@ -60,5 +62,5 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, v
                 return FALSE;
         }
     }
-    return TRUE;
+    return posbench::comm::WaitUntilSent(record->fd, record->timer, deadline, &done) ? TRUE : FALSE;
 }

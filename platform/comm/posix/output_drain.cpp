@@ -1,0 +1,73 @@
+#include "platform/comm/posix/output_drain.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+#include "platform/comm/comm.h"
+#include "platform/comm/posix/deadline_wait.h"
+#include "platform/comm/posix/last_error.h"
+
+namespace posbench::comm {
+namespace {
+
+constexpr int64_t kLookEveryNs = 1'000'000;
+
+class DriverQueue : public OutputQueue {
+  public:
+    int Pending(int fd) override {
+        int queued = 0;
+        return ::ioctl(fd, TIOCOUTQ, &queued) == 0 ? queued : -1;
+    }
+};
+
+DriverQueue driverQueue;
+std::atomic<OutputQueue*> installed{&driverQueue};
+
+// A driver that cannot tell counts as having sent everything.
+DWORD Queued(int fd) {
+    const int queued = installed.load()->Pending(fd);
+    return queued > 0 ? static_cast<DWORD>(queued) : 0;
+}
+
+}  // namespace
+
+ScopedOutputQueue::ScopedOutputQueue(OutputQueue& queue) : previous_(installed.exchange(&queue)) {}
+
+ScopedOutputQueue::~ScopedOutputQueue() {
+    installed.store(previous_);
+}
+
+DWORD BytesSent(int fd, DWORD written) {
+    // The queue may still hold bytes of an earlier write too.
+    return written - std::min(written, Queued(fd));
+}
+
+bool WaitUntilSent(int fd, int timer, int64_t deadline, DWORD* written) {
+    for (;;) {
+        if (Queued(fd) == 0) return true;
+        const int64_t now = MonotonicNow();
+        if (now >= deadline) {
+            *written = BytesSent(fd, *written);
+            SetLastErrorWithErrno(ERROR_SEM_TIMEOUT, ETIMEDOUT);
+            return false;
+        }
+        // No events asked: the wait ends at the next look, or on a hang-up.
+        switch (WaitForDevice(fd, 0, timer, std::min(deadline, now + kLookEveryNs))) {
+            case WaitResult::kReady:
+            case WaitResult::kDeadline:
+                break;
+            case WaitResult::kHungUp:
+                SetLastErrorFromErrno(EIO);
+                return false;
+            case WaitResult::kFailed:
+                SetLastErrorFromErrno(errno);
+                return false;
+        }
+    }
+}
+
+}  // namespace posbench::comm
