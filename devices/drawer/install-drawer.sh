@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install-drawer.sh [BUILD_DIR]: installs the sample drawer program built in BUILD_DIR as
 # <drive C root>/pos/drovak.exe, where the printer tool starts it. With no BUILD_DIR it
-# takes the copy beside this script (an installed posbench: <prefix>/share/posbench).
+# takes the copy beside this script (an installed posbench: <prefix>/lib/posbench).
 set -euo pipefail
 if [ $# -gt 1 ]; then
   echo "usage: $0 [BUILD_DIR]" >&2
