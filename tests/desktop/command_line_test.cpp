@@ -1,5 +1,6 @@
 // The tools answer --help and --version on standard output and exit without opening a
-// window; any other argument is ignored and the window is opened (here: no display).
+// window; any other argument is ignored and the window is opened (here: no display, or
+// a build without windows).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -64,7 +65,7 @@ TEST(CommandLine, AnyOtherArgumentIsIgnoredAndTheWindowIsWhatTheProgramOpens) {
         for (const char* args : {"", "COM3", "--verbose -x"}) {
             const Outcome run = RunWithoutDisplay(p.path, args);
             EXPECT_EQ(run.code, 1) << p.command << " " << args;
-            EXPECT_THAT(run.output, HasSubstr("no display")) << p.command << " " << args;
+            EXPECT_THAT(run.output, HasSubstr(POSBENCH_NO_WINDOW_TEXT)) << p.command << " " << args;
         }
     }
 }
