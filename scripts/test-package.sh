@@ -2,14 +2,19 @@
 # test-package.sh BUILD_DIR: makes the Debian package in BUILD_DIR, installs it with
 # dpkg on this machine, starts both tools from /usr/bin under Xvfb (each must map its
 # window, with its own window class), checks the manual pages and posbench-devices, then
-# purges the package and checks that nothing of it is left. Needs root; skipped without.
+# purges the package and checks that nothing of it is left. Needs root (or sudo without a
+# password); skipped without.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 echo "== Debian package"
+as_root=""
 if [ "$(id -u)" -ne 0 ]; then
-  echo "test-package.sh: skipped (installing a package needs root)"
-  exit 0
+  if ! sudo -n true 2>/dev/null; then
+    echo "test-package.sh: skipped (installing a package needs root or sudo without a password)"
+    exit 0
+  fi
+  as_root=sudo
 fi
 if dpkg-query -W -f='${Status}' posbench 2>/dev/null | grep -q installed; then
   echo "test-package.sh: posbench is installed already; remove it first (dpkg --purge posbench)" >&2
@@ -19,7 +24,7 @@ fi
 deb=$(bash "$top/scripts/package.sh" "$build" | tail -n 1)
 echo "-- $(basename "$deb")"
 work=$(mktemp -d /tmp/posbench-package.XXXXXX)
-purge() { dpkg --purge posbench >/dev/null 2>&1 || true; }
+purge() { $as_root dpkg --purge posbench >/dev/null 2>&1 || true; }
 trap 'purge; rm -rf "$work"' EXIT
 
 # What the file system holds outside the package's own places, before and after.
@@ -27,7 +32,7 @@ snapshot() { find /usr /etc /opt /var/lib -xdev -not -path '/var/lib/dpkg/*' 2>/
 snapshot >"$work/before"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\.||; s|/$||' | sort >"$work/package-files"
 
-dpkg -i "$deb" >/dev/null
+$as_root dpkg -i "$deb" >/dev/null
 dpkg -s posbench | grep -q '^Status: install ok installed'
 
 export POSBENCH_DEVICES=$work/devices
@@ -45,7 +50,7 @@ done
 /usr/bin/posbench-devices list | grep -q "^Device names in $work/devices"
 /usr/bin/virtual-scale --help | grep -q '^usage: virtual-scale'
 
-dpkg --purge posbench >/dev/null
+$as_root dpkg --purge posbench >/dev/null
 if dpkg-query -W -f='${Status}' posbench 2>/dev/null | grep -q installed; then
   echo "the package is still installed after dpkg --purge" >&2
   exit 1
