@@ -13,7 +13,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "$jobs" >/dev/null
 rm -f "$build"/posbench_*_amd64.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+if ! (cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1); then
+  cat "$build/cpack.log" >&2
+  exit 1
+fi
 deb=$(ls "$build"/posbench_*_amd64.deb)
 if command -v lintian >/dev/null; then
   echo "lintian $(basename "$deb"):" >&2
