@@ -10,8 +10,8 @@
 namespace posbench::assets {
 namespace {
 
-std::optional<Rgba> ParseColour(const std::string& spec) {
-    std::istringstream words(spec);
+std::optional<Rgba> ParseColour(const std::string& definition) {
+    std::istringstream words(definition);
     std::string key, value;
     if (!(words >> key >> value) || key != "c") return std::nullopt;
     if (value == "None") return Rgba{0, 0, 0, 0};
