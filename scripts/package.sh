@@ -5,7 +5,7 @@
 # keeps its options. Prints the package's path last.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
+build=$(mkdir -p "${1:-$top/build}" && cd "${1:-$top/build}" && pwd)
 jobs=${POSBENCH_JOBS:-$(nproc)}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSBENCH_TESTS=OFF \
