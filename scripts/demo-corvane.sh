@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# demo-corvane.sh [BUILD_DIR]: Corvane on the virtual printer. Build first (by default
-# into build/: bash scripts/build.sh build). Everything the demo makes stays in one new
-# directory under /tmp: its own device namespace with the virtual printer as COM3, its
-# own drive C with the sample drawer program, the receipt images and the logs.
+# demo-corvane.sh [BUILD_DIR] [--keep]: Corvane on the virtual printer. Build first (by
+# default into build/: bash scripts/build-programs.sh build). Everything the demo makes
+# stays in one new directory under /tmp: its own device namespace with the virtual printer
+# as COM3, its own drive C with the sample drawer program, the receipt images and the
+# logs. The directory is removed when the demo ends, unless --keep is given.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+build_arg=$top/build
+keep=0
+for arg in "$@"; do
+  case "$arg" in
+    --keep) keep=1 ;;
+    *) build_arg=$arg ;;
+  esac
+done
+build=$(cd "$build_arg" && pwd)
 
 corvane=$build/printer/corvane
 printer=$build/devices/virtual-printer/virtual-printer
 for program in "$corvane" "$printer" "$build/devices/drawer/drovak.exe"; do
   if [ ! -x "$program" ]; then
-    echo "$0: $program is not built; run: bash scripts/build.sh $build" >&2
+    echo "$0: $program is not built; run: bash scripts/build-programs.sh $build" >&2
     exit 1
   fi
 done
@@ -34,7 +43,10 @@ stop_printer() {
     wait "$printer_pid" || true
   fi
 }
-trap stop_printer EXIT
+remove_work() {
+  [ "$keep" -eq 1 ] || rm -rf "$work"
+}
+trap 'stop_printer; remove_work' EXIT
 
 for _ in $(seq 50); do
   grep -q '^COM3 -> ' "$printer_log" 2>/dev/null && break
@@ -52,9 +64,8 @@ status=0
 (cd "$build/printer" && exec "$corvane") || status=$?
 
 stop_printer
-trap - EXIT
 echo
-echo "Corvane ended (status $status). What the demo left in $work:"
+echo "Corvane ended (status $status). What the demo made in $work:"
 shopt -s nullglob
 images=("$receipts"/receipt-*.png)
 if [ ${#images[@]} -gt 0 ]; then
@@ -68,5 +79,9 @@ if [ -f "$drawer_log" ]; then
 else
   echo "  drawer log:          no drawer opened (it goes to $drawer_log)"
 fi
-echo "Remove it with: rm -r $work"
+if [ "$keep" -eq 1 ]; then
+  echo "Kept; remove it with: rm -r $work"
+else
+  echo "Removed now; run the demo with --keep to keep it."
+fi
 exit "$status"

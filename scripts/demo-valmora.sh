@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# demo-valmora.sh [BUILD_DIR] [SCALE OPTIONS...]: Valmora on the virtual scale. Build
-# first (by default into build/: bash scripts/build.sh build). The virtual scale is
-# COM7 in a device namespace of the demo's own under /tmp, and stops when Valmora
-# ends. Options after the build directory go to the scale, e.g. --status 10 for a
-# scale in motion or --silent for one that never answers (virtual-scale run with no
-# arguments lists them).
+# demo-valmora.sh [BUILD_DIR] [--keep] [SCALE OPTIONS...]: Valmora on the virtual scale.
+# Build first (by default into build/: bash scripts/build-programs.sh build). The virtual
+# scale is COM7 in a device namespace of the demo's own under /tmp, and stops when
+# Valmora ends; the folder is removed then, unless --keep is given. Other options go to
+# the scale, e.g. --status 10 for a scale in motion or --silent for one that never
+# answers (virtual-scale --help lists them).
 # With a real scale connected, run build/scale/valmora alone: it uses the machine's
 # own ports.
 set -euo pipefail
@@ -14,13 +14,18 @@ if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
   build_arg=$1
   shift
 fi
+keep=0
+scale_options=()
+for arg in "$@"; do
+  if [ "$arg" = "--keep" ]; then keep=1; else scale_options+=("$arg"); fi
+done
 build=$(cd "$build_arg" && pwd)
 
 valmora=$build/scale/valmora
 scale=$build/devices/virtual-scale/virtual-scale
 for program in "$valmora" "$scale"; do
   if [ ! -x "$program" ]; then
-    echo "$0: $program is not built; run: bash scripts/build.sh $build" >&2
+    echo "$0: $program is not built; run: bash scripts/build-programs.sh $build" >&2
     exit 1
   fi
 done
@@ -29,7 +34,7 @@ work=$(mktemp -d /tmp/valmora-demo.XXXXXX)
 export POSBENCH_DEVICES=$work/devices
 scale_log=$work/virtual-scale.log
 
-"$scale" COM7 "$@" >"$scale_log" 2>&1 &
+"$scale" COM7 "${scale_options[@]}" >"$scale_log" 2>&1 &
 scale_pid=$!
 stop_scale() {
   if kill -0 "$scale_pid" 2>/dev/null; then
@@ -37,7 +42,7 @@ stop_scale() {
     wait "$scale_pid" || true
   fi
 }
-trap 'stop_scale; rm -rf "$work"' EXIT
+trap 'stop_scale; [ "$keep" -eq 1 ] || rm -rf "$work"' EXIT
 
 for _ in $(seq 50); do
   grep -q '^COM7 -> ' "$scale_log" 2>/dev/null && break
@@ -59,4 +64,5 @@ stop_scale
 echo
 echo "Valmora ended (status $status). What the scale saw:"
 sed -n '2,$p' "$scale_log" | grep -v ' removed$' || echo "  no request"
+[ "$keep" -eq 1 ] && echo "Kept: $work (remove it with: rm -r $work)"
 exit "$status"

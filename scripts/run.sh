@@ -2,13 +2,15 @@
 # Installs what is missing, builds, and runs both tools. With no hardware named, each
 # tool talks to a virtual device in a private device namespace: Valmora to a virtual
 # NCI scale as COM7, Corvane to a virtual receipt printer as COM3.
+# It builds only the programs (no tests) into build/.
 #   bash scripts/run.sh              both tools on the virtual devices
+#   bash scripts/run.sh --keep       the same, keeping the demos' folders (receipts, logs)
 #   bash scripts/run.sh --hardware   both tools on the machine's own serial ports
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+bash scripts/build-programs.sh build
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "No X display: the tools are dialog windows. Run this from a desktop session" >&2
@@ -23,7 +25,9 @@ if [ "${1:-}" = "--hardware" ]; then
   exit 0
 fi
 
-bash scripts/demo-corvane.sh build &
+keep=()
+[ "${1:-}" = "--keep" ] && keep=(--keep)
+bash scripts/demo-corvane.sh build "${keep[@]}" &
 corvane_demo=$!
-bash scripts/demo-valmora.sh build
+bash scripts/demo-valmora.sh build "${keep[@]}"
 wait "$corvane_demo"

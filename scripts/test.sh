@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the plain build, the build
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
-# bounded time, and the real-window tests under a virtual X server.
+# bounded time, and the real-window tests under a virtual X server. It builds in folders
+# of its own (build-test, build-asan, build-fuzz), never in build/, which run.sh uses;
+# the scripts it calls get the test build folder as their first argument.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
 jobs=${POSBENCH_JOBS:-$(nproc)}
+build=build-test
 
 echo "== plain build"
-bash scripts/build.sh build -DPOSBENCH_WERROR=ON
-ctest --test-dir build --output-on-failure -j "$jobs" -LE gui
+bash scripts/build.sh "$build" -DPOSBENCH_WERROR=ON
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE gui
 
 echo "== real windows (xvfb)"
-if ctest --test-dir build -N -L gui | grep -q 'Total Tests: [1-9]'; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -L gui
+if ctest --test-dir "$build" -N -L gui | grep -q 'Total Tests: [1-9]'; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -L gui
 fi
+bash scripts/test-package.sh "$build"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DPOSBENCH_WERROR=ON -DPOSBENCH_SANITIZE=ON -DPOSBENCH_GUI=OFF

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# install-drawer.sh BUILD_DIR: installs the sample drawer program built in BUILD_DIR as
-# <drive C root>/pos/drovak.exe, where the printer tool starts it.
+# install-drawer.sh [BUILD_DIR]: installs the sample drawer program built in BUILD_DIR as
+# <drive C root>/pos/drovak.exe, where the printer tool starts it. With no BUILD_DIR it
+# takes the copy beside this script (an installed posbench: <prefix>/lib/posbench).
 set -euo pipefail
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BUILD_DIR" >&2
+if [ $# -gt 1 ]; then
+  echo "usage: $0 [BUILD_DIR]" >&2
   exit 2
 fi
-program=$1/devices/drawer/drovak.exe
+if [ $# -eq 1 ]; then
+  program=$1/devices/drawer/drovak.exe
+else
+  program=$(dirname "$0")/drovak.exe
+fi
 if [ ! -x "$program" ]; then
   echo "$0: $program is not built" >&2
   exit 1

@@ -20,6 +20,30 @@ bool IsPrivateNamespace();
 // "..", nor containing "..".
 bool IsValidDeviceName(const std::string& name);
 
+// A name an entry may be created under: a valid device name that does not start with
+// '.' (the namespace keeps its unfinished entries under such names).
+bool IsValidEntryName(const std::string& name);
+
+// What a target of an entry is now.
+enum class TargetKind {
+    Device,     // a device the tools can open
+    Missing,    // nothing there now (an adapter unplugged): the entry waits for it
+    NotADevice  // a file or folder: the namespace never lists it
+};
+TargetKind ClassifyTarget(const std::string& target);
+
+// One entry of the namespace as a user sees it.
+struct DeviceEntry {
+    std::string name;
+    std::string target;      // what the name points at
+    bool automatic = false;  // one of the machine's own ports, not an entry in the folder
+    bool present = false;    // listed and openable by name now
+};
+
+// Every explicit entry, present or not, then the automatic ones not hidden by a present
+// explicit entry of the same name. The tools offer exactly the present ones, in order.
+std::vector<DeviceEntry> ListDeviceEntries();
+
 // Creates (or replaces) the entry name -> target, creating the directory if needed.
 bool RegisterDevice(const std::string& name, const std::string& target, std::string* error);
 

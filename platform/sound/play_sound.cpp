@@ -5,6 +5,7 @@
 #include "platform/sound/posix/program_directory.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_file_sink.h"
+#include "platform/sound/sound_lookup.h"
 #include "platform/sound/sound_player.h"
 
 namespace posbench::sound {
@@ -16,9 +17,7 @@ SoundSink& CardSink() {
     static SoundPlayer player([] { return std::make_unique<AlsaSoundOutput>(); });
     // The working directory is read at each request; the program's own directory once.
     static const std::string programDirectory = ProgramDirectory();
-    static SoundFileSink sink(player, [] {
-        return std::vector<std::string>{".", programDirectory};
-    });
+    static SoundFileSink sink(player, [] { return SoundSearchPath(programDirectory); });
     return sink;
 }
 

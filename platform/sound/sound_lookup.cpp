@@ -13,6 +13,13 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::vector<std::string> SoundSearchPath(const std::string& programDirectory) {
+    if (programDirectory.empty()) return {"."};
+    const std::filesystem::path shared =
+        std::filesystem::path(programDirectory) / ".." / "share" / "posbench";
+    return {".", programDirectory, shared.lexically_normal().string()};
+}
+
 std::optional<std::string> FindSoundFile(const std::string& name,
                                          const std::vector<std::string>& directories) {
     if (name.empty()) return std::nullopt;

@@ -7,6 +7,11 @@
 
 namespace posbench::sound {
 
+// Where a program looks for its sounds: the working directory, the program's own
+// directory, then the data folder of an installed program, <prefix>/share/posbench for a
+// program in <prefix>/bin. An unknown program directory leaves only the working directory.
+std::vector<std::string> SoundSearchPath(const std::string& programDirectory);
+
 std::optional<std::string> FindSoundFile(const std::string& name,
                                          const std::vector<std::string>& directories);
 

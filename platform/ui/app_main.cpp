@@ -8,6 +8,7 @@
 #include "platform/ui/win_app.h"
 #if POSBENCH_UI_FLTK
 #include "platform/ui/fltk/fltk_backend.h"
+#include "platform/ui/fltk/window_class.h"
 #endif
 
 namespace posbench::ui {
@@ -22,6 +23,7 @@ int RunApplication(const ResourceSet& resources) {
     RegisterResources(resources);
 #if POSBENCH_UI_FLTK
     std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
+    fltk::SetWindowClass(ProgramCommandName(resources));
 #else
     std::unique_ptr<Backend> backend;
 #endif

@@ -1,5 +1,6 @@
 #include "platform/ui/resources.h"
 
+#include <cctype>
 #include <utility>
 
 namespace posbench::ui {
@@ -55,6 +56,12 @@ ControlTemplate IconControl(UINT iconId, int id, int x, int y, int cx, int cy) {
     ControlTemplate c = Make(ControlKind::Icon, "", id, x, y, cx, cy, 0);
     c.iconId = iconId;
     return c;
+}
+
+std::string ProgramCommandName(const ResourceSet& resources) {
+    std::string name = resources.programName;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 void RegisterResources(const ResourceSet& resources) {

@@ -113,6 +113,9 @@ ControlTemplate EditText(int id, int x, int y, int cx, int cy, unsigned styles);
 ControlTemplate ComboBox(int id, int x, int y, int cx, int cy, unsigned styles);
 ControlTemplate IconControl(UINT iconId, int id, int x, int y, int cx, int cy);
 
+// The program's name as a command and a window class: "valmora" for Valmora.
+std::string ProgramCommandName(const ResourceSet& resources);
+
 // Replaces the program's resources. Handles loaded from earlier sets stay valid.
 void RegisterResources(const ResourceSet& resources);
 // The registered set, or null before RegisterResources.

@@ -64,6 +64,20 @@ TEST_F(DeviceNamespace, AnEntryWhoseTargetIsGoneIsNotListed) {
     EXPECT_EQ(ResolveDevice("COM4"), std::nullopt);
 }
 
+TEST_F(DeviceNamespace, OfTwoSpellingsOfANameThePresentOneStands) {
+    // Made by hand: the namespace itself never keeps two spellings.
+    std::filesystem::create_directories(dir_);
+    std::filesystem::create_symlink(root_ + "/unplugged", dir_ + "/COM3");
+    std::filesystem::create_symlink(pty_->SlavePath(), dir_ + "/com3");
+    EXPECT_THAT(ListDevices(), ElementsAre("com3"));
+    EXPECT_EQ(ResolveDevice("COM3"), pty_->SlavePath());
+    const std::vector<DeviceEntry> entries = ListDeviceEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].target, pty_->SlavePath());
+    EXPECT_TRUE(entries[0].present);
+    EXPECT_FALSE(entries[0].automatic);
+}
+
 TEST_F(DeviceNamespace, NamesAreListedInNumberOrder) {
     for (const char* name : {"COM10", "LPT1", "COM2", "com1"}) {
         ASSERT_TRUE(RegisterDevice(name, pty_->SlavePath(), nullptr));

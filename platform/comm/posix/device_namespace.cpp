@@ -71,16 +71,6 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-bool IsCharacterDevice(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
-}
-
-struct Entry {
-    std::string name;
-    std::string target;
-};
-
 // The absolute target of a symlink in dir, or "" when entry is not a symlink.
 std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
     std::error_code error;
@@ -89,42 +79,34 @@ std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
     return (target.is_absolute() ? target : dir / target).lexically_normal().string();
 }
 
-// The explicit entries whose target exists, one per name (ignoring case), in name order.
-std::vector<Entry> LiveExplicitEntries() {
+// The explicit entries, one per name (ignoring case), in name order.
+std::vector<DeviceEntry> ExplicitEntries() {
     const fs::path dir = DeviceNamespaceDir();
-    std::vector<Entry> entries;
+    std::vector<DeviceEntry> entries;
     std::error_code error;
     for (const auto& item : fs::directory_iterator(dir, error)) {
         const std::string name = item.path().filename().string();
-        if (!IsValidDeviceName(name) || name[0] == '.') continue;
+        if (!IsValidEntryName(name)) continue;
         const std::string target = LinkTarget(dir, item.path());
-        if (target.empty() || !IsCharacterDevice(target)) continue;
-        entries.push_back({name, target});
+        if (target.empty()) continue;
+        entries.push_back({name, target, false, ClassifyTarget(target) == TargetKind::Device});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
-    std::vector<Entry> unique;
-    for (const Entry& entry : entries) {
-        const bool taken = std::any_of(unique.begin(), unique.end(), [&](const Entry& kept) {
-            return EqualNoCase(kept.name, entry.name);
+    std::sort(entries.begin(), entries.end(), [](const DeviceEntry& a, const DeviceEntry& b) {
+        return NameBefore(a.name, b.name);
+    });
+    // Of two spellings of one name, the first present one stands.
+    std::vector<DeviceEntry> unique;
+    for (const DeviceEntry& entry : entries) {
+        const auto kept = std::find_if(unique.begin(), unique.end(), [&](const DeviceEntry& e) {
+            return EqualNoCase(e.name, entry.name);
         });
-        if (!taken) unique.push_back(entry);
+        if (kept == unique.end()) {
+            unique.push_back(entry);
+        } else if (!kept->present && entry.present) {
+            *kept = entry;
+        }
     }
     return unique;
-}
-
-std::vector<Entry> LiveEntries() {
-    std::vector<Entry> entries = LiveExplicitEntries();
-    if (IsPrivateNamespace()) return entries;
-    const size_t explicitCount = entries.size();
-    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
-        const bool shadowed =
-            std::any_of(entries.begin(), entries.begin() + static_cast<long>(explicitCount),
-                        [&](const Entry& entry) { return EqualNoCase(entry.name, device.name); });
-        if (!shadowed && IsCharacterDevice(device.node))
-            entries.push_back({device.name, device.node});
-    }
-    return entries;
 }
 
 }  // namespace
@@ -146,12 +128,38 @@ bool IsValidDeviceName(const std::string& name) {
            name.find("..") == std::string::npos && name != ".";
 }
 
+bool IsValidEntryName(const std::string& name) {
+    return IsValidDeviceName(name) && name[0] != '.';
+}
+
+TargetKind ClassifyTarget(const std::string& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) return TargetKind::Missing;
+    return S_ISCHR(info.st_mode) ? TargetKind::Device : TargetKind::NotADevice;
+}
+
+std::vector<DeviceEntry> ListDeviceEntries() {
+    std::vector<DeviceEntry> entries = ExplicitEntries();
+    if (IsPrivateNamespace()) return entries;
+    const size_t explicitCount = entries.size();
+    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
+        const bool hidden =
+            std::any_of(entries.begin(), entries.begin() + static_cast<long>(explicitCount),
+                        [&](const DeviceEntry& entry) {
+                            return entry.present && EqualNoCase(entry.name, device.name);
+                        });
+        if (!hidden && ClassifyTarget(device.node) == TargetKind::Device)
+            entries.push_back({device.name, device.node, true, true});
+    }
+    return entries;
+}
+
 bool RegisterDevice(const std::string& name, const std::string& target, std::string* error) {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         return false;
     };
-    if (!IsValidDeviceName(name) || name[0] == '.') return fail("invalid device name: " + name);
+    if (!IsValidEntryName(name)) return fail("invalid device name: " + name);
     if (target.empty()) return fail("empty device target");
     const fs::path dir = DeviceNamespaceDir();
     std::error_code code;
@@ -197,14 +205,16 @@ bool UnregisterDevice(const std::string& name) {
 
 std::vector<std::string> ListDevices() {
     std::vector<std::string> names;
-    for (const Entry& entry : LiveEntries()) names.push_back(entry.name);
+    for (const DeviceEntry& entry : ListDeviceEntries()) {
+        if (entry.present) names.push_back(entry.name);
+    }
     return names;
 }
 
 std::optional<std::string> ResolveDevice(const std::string& name) {
     if (!IsValidDeviceName(name)) return std::nullopt;
-    for (const Entry& entry : LiveEntries()) {
-        if (EqualNoCase(entry.name, name)) return entry.target;
+    for (const DeviceEntry& entry : ListDeviceEntries()) {
+        if (entry.present && EqualNoCase(entry.name, name)) return entry.target;
     }
     return std::nullopt;
 }
