@@ -7,6 +7,8 @@
 
 namespace posbench::comm {
 
+class NetworkPort;
+
 struct CommHandle {
     int fd = -1;
     int timer = -1;  // a CLOCK_MONOTONIC timerfd for the transfer deadlines
@@ -16,6 +18,7 @@ struct CommHandle {
     bool pseudoTerminal = false;  // framing is forced to 8 data bits, no parity
     DCB record;                   // the DCB members termios cannot hold
     COMMTIMEOUTS timeouts;
+    std::shared_ptr<NetworkPort> network;  // set when fd is a network serial port's socket
 
     CommHandle() = default;
     CommHandle(const CommHandle&) = delete;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/comm/posix/network_port_url.h"
 #include "platform/comm/posix/serial_device_scan.h"
 
 namespace posbench::comm {
@@ -75,12 +76,20 @@ struct Entry {
     std::string target;
 };
 
-// The absolute target of a symlink in dir, or "" when entry is not a symlink.
+// The absolute target of a symlink in dir, or "" when entry is not a symlink. A network
+// port's target is no path and stands as it is.
 std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
     std::error_code error;
     const fs::path target = fs::read_symlink(entry, error);
     if (error) return "";
+    if (IsNetworkPortTarget(target.string())) return target.string();
     return (target.is_absolute() ? target : dir / target).lexically_normal().string();
+}
+
+// A device node that is there, or a well-formed network port.
+bool IsLiveTarget(const std::string& target) {
+    if (IsNetworkPortTarget(target)) return ParseNetworkPortTarget(target).has_value();
+    return IsCharacterDevice(target);
 }
 
 // The explicit entries whose target exists, one per name (ignoring case), in name order.
@@ -92,7 +101,7 @@ std::vector<Entry> LiveExplicitEntries() {
         const std::string name = item.path().filename().string();
         if (!IsValidDeviceName(name) || name[0] == '.') continue;
         const std::string target = LinkTarget(dir, item.path());
-        if (target.empty() || !IsCharacterDevice(target)) continue;
+        if (target.empty() || !IsLiveTarget(target)) continue;
         entries.push_back({name, target});
     }
     std::sort(entries.begin(), entries.end(),
@@ -151,7 +160,11 @@ bool RegisterDevice(const std::string& name, const std::string& target, std::str
     std::error_code code;
     fs::create_directories(dir, code);
     if (code) return fail("cannot create " + dir.string() + ": " + code.message());
-    const fs::path absolute = fs::absolute(target, code);
+    if (IsNetworkPortTarget(target) && !ParseNetworkPortTarget(target)) {
+        return fail("invalid network port: " + target);
+    }
+    const fs::path absolute =
+        IsNetworkPortTarget(target) ? fs::path(target) : fs::absolute(target, code);
     if (code) return fail("cannot resolve " + target + ": " + code.message());
 
     static std::atomic<unsigned> counter{0};
