@@ -24,9 +24,11 @@ void Send(int client, const Bytes& bytes) {
 }
 
 // Serves the option as a well-behaved server would: agrees, answers each line command
-// with its value (9600 8N1 for the questions) and the purge; sends `after` once the
+// with its value (9600 8N1 for the questions; dataSizeHeld, when set, for every data
+// size) and the purge; sends `after` once the
 // client has sent data, and keeps reading until the client goes or `stop` is set.
-void AgreeAndServe(int client, const Bytes& after, const std::atomic<bool>& stop) {
+void AgreeAndServe(int client, const Bytes& after, const std::atomic<bool>& stop,
+                   uint8_t dataSizeHeld = 0) {
     Bytes hello;
     AppendNegotiation(hello, kDo, kOptionComPort);
     AppendNegotiation(hello, kWill, kOptionBinary);
@@ -54,7 +56,10 @@ void AgreeAndServe(int client, const Bytes& after, const std::atomic<bool>& stop
                     AppendComPortBaudRate(answer, code, command->value ? command->value : 9600);
                     break;
                 case ComPortCommand::kSetDataSize:
-                    AppendComPortByte(answer, code, command->value ? command->value : 8);
+                    AppendComPortByte(answer, code,
+                                      dataSizeHeld     ? dataSizeHeld
+                                      : command->value ? command->value
+                                                       : 8);
                     break;
                 case ComPortCommand::kSetParity:
                 case ComPortCommand::kSetStopSize:
@@ -215,6 +220,37 @@ TEST_F(ScriptedNetworkPort, AnEndlessSubnegotiationEndsInAFailureNotInUnboundedM
     EXPECT_FALSE(WriteFile(handle_, "x", 1, &read, nullptr));
     EXPECT_TRUE(CloseHandle(handle_));
     handle_ = INVALID_HANDLE_VALUE;
+    stop = true;
+}
+
+TEST_F(ScriptedNetworkPort, SettingsTheServerDoesNotTakeChangeNothing) {
+    // A line that only knows 8 data bits, like a pseudo-terminal.
+    std::atomic<bool> stop = false;
+    ScriptedServer server([&](int client) { AgreeAndServe(client, {}, stop, 8); });
+    handle_ = Open(server.Port());
+    ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+    DCB before;
+    ASSERT_TRUE(GetCommState(handle_, &before));
+    EXPECT_EQ(before.BaudRate, 9600u);
+
+    DCB wanted = before;
+    wanted.BaudRate = 19200;
+    wanted.ByteSize = 7;
+    wanted.Parity = EVENPARITY;
+    SetLastError(0);
+    EXPECT_FALSE(SetCommState(handle_, &wanted));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    ::usleep(200'000);  // the server's answers to the settings put back
+    DCB after;
+    ASSERT_TRUE(GetCommState(handle_, &after));
+    EXPECT_EQ(after, before);
+
+    // What the line can hold is still taken.
+    wanted.ByteSize = 8;
+    EXPECT_TRUE(SetCommState(handle_, &wanted)) << GetLastError();
+    ASSERT_TRUE(GetCommState(handle_, &after));
+    EXPECT_EQ(after.BaudRate, 19200u);
+    EXPECT_EQ(after.Parity, EVENPARITY);
     stop = true;
 }
 

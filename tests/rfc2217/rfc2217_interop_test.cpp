@@ -236,6 +236,30 @@ TEST_P(ThirdPartyNetworkPort, TheSerialPortClassOpensItLikeALocalDevice) {
     EXPECT_TRUE(port.Close());
 }
 
+// ser2net does not answer a stop size its line cannot take.
+using Ser2netNetworkPort = ThirdPartyNetworkPort;
+
+TEST_P(Ser2netNetworkPort, ASettingLeftUnansweredFailsInBoundedTimeAndChangesNothing) {
+    OpenOrFail();
+    SetLine(9600, 5, NOPARITY, ONESTOPBIT, false);
+    DCB before;
+    ASSERT_TRUE(GetCommState(handle_, &before));
+    DCB wanted = before;
+    wanted.StopBits = ONE5STOPBITS;
+    const auto start = std::chrono::steady_clock::now();
+    SetLastError(0);
+    EXPECT_FALSE(SetCommState(handle_, &wanted));
+    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
+    EXPECT_GE(MillisecondsSince(start), 1500.0);
+    EXPECT_LT(MillisecondsSince(start), 5000.0);
+    DCB after;
+    ASSERT_TRUE(GetCommState(handle_, &after));
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ser2net, Ser2netNetworkPort, ::testing::Values("ser2net"),
+                         [](const auto& info) { return info.param; });
+
 INSTANTIATE_TEST_SUITE_P(Servers, ThirdPartyNetworkPort, ::testing::Values("pyserial", "ser2net"),
                          [](const auto& info) { return info.param; });
 

@@ -16,6 +16,9 @@ using namespace telnet;
 constexpr size_t kMaxKeptData = 64 * 1024;
 constexpr size_t kReceiveChunk = 4096;
 constexpr size_t kSendChunk = 2048;
+// Answers to negotiations wait here while the server does not read; a server that asks
+// without end and never reads is broken, and must not take memory without end.
+constexpr size_t kMaxQueued = 64 * 1024;
 
 uint8_t ClientCode(ComPortCommand command) {
     return static_cast<uint8_t>(command);
@@ -266,7 +269,7 @@ Rfc2217Session::Io Rfc2217Session::Receive() {
                 HandleComPort(message.payload);
             }
         }
-        if (!wellFormed) return Fail(EPROTO);
+        if (!wellFormed || outbox_.size() > kMaxQueued) return Fail(EPROTO);
         if (broken_) return Io::kFailed;
     }
     // Answers to the server's negotiations leave at once.
