@@ -195,7 +195,7 @@ TEST_P(ThirdPartyNetworkPort, RtsCtsHandshakeHoldsWritesWhileTheServerReportsCts
         return;
     }
     server_->SetLine("cts", false);
-    ::usleep(400'000);  // the notice reaches the client
+    ::usleep(100'000);  // the notice crosses the loopback
     const auto start = std::chrono::steady_clock::now();
     SetLastError(0);
     EXPECT_FALSE(WriteFile(handle_, "hello", 5, &written, nullptr));

@@ -167,7 +167,8 @@ class ThirdPartyServer {
     virtual uint16_t Port() const = 0;
     // Ends the server, and with it the client's connection.
     virtual void Stop() = 0;
-    // Modem lines it reports, where the server can model them.
+    // Modem lines it reports, where the server can model them; SetLine returns once
+    // the server has reported the change.
     virtual bool CanModelLines() const = 0;
     virtual void SetLine(const std::string& line, bool high) = 0;
     virtual const char* Name() const = 0;
@@ -191,8 +192,12 @@ class PyserialServer : public ThirdPartyServer {
     uint16_t Port() const override { return port_; }
     void Stop() override { process_.Stop(); }
     bool CanModelLines() const override { return true; }
+    // Returns once the server has sent its notice of the change.
     void SetLine(const std::string& line, bool high) override {
+        while (process_.ReadLine(0)) {
+        }
         process_.Send(line + (high ? " 1" : " 0"));
+        process_.WaitForLine("NOTIFY_MODEMSTATE", 5000);
     }
     void Drop() { process_.Send("drop"); }
     bool WaitForLog(const std::string& text, int timeoutMs) {

@@ -297,6 +297,7 @@ Rfc2217Session::Io Rfc2217Session::Exchange() {
 
 size_t Rfc2217Session::TakeData(uint8_t* buffer, size_t count) {
     const size_t n = std::min(count, data_.size() - dataStart_);
+    if (n == 0) return 0;
     std::memcpy(buffer, data_.data() + dataStart_, n);
     dataStart_ += n;
     if (dataStart_ == data_.size()) {
