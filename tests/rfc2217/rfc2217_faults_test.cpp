@@ -94,6 +94,16 @@ class ScriptedNetworkPort : public PrivateNamespace {
         return CreateFileA("\\\\.\\COM9", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            0, nullptr);
     }
+    // Opens the port on a server and sends a request, so the server goes on with its
+    // script; reads wait up to 2 s.
+    void OpenAndRequest(uint16_t port) {
+        handle_ = Open(port);
+        ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+        COMMTIMEOUTS timeouts{0, 0, 2000, 0, 0};
+        ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(handle_, "W\r", 2, &written, nullptr));
+    }
     static std::string TextOf(DWORD code) {
         char* text = nullptr;
         FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -185,12 +195,7 @@ TEST_F(ScriptedNetworkPort, TelnetCommandsInsideTheDataAreConsumed) {
                          'd'};
     std::atomic<bool> stop = false;
     ScriptedServer server([&](int client) { AgreeAndServe(client, after, stop); });
-    handle_ = Open(server.Port());
-    ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
-    COMMTIMEOUTS timeouts{0, 0, 2000, 0, 0};
-    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(handle_, "W\r", 2, &written, nullptr));
+    ASSERT_NO_FATAL_FAILURE(OpenAndRequest(server.Port()));
     char buffer[5] = {};
     DWORD read = 0;
     EXPECT_TRUE(ReadFile(handle_, buffer, 5, &read, nullptr));
@@ -204,12 +209,8 @@ TEST_F(ScriptedNetworkPort, AnEndlessSubnegotiationEndsInAFailureNotInUnboundedM
     after.resize(after.size() + 100'000, 0x30);
     std::atomic<bool> stop = false;
     ScriptedServer server([&](int client) { AgreeAndServe(client, after, stop); });
-    handle_ = Open(server.Port());
-    ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
-    COMMTIMEOUTS timeouts{0, 0, 2000, 0, 0};
-    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
+    ASSERT_NO_FATAL_FAILURE(OpenAndRequest(server.Port()));
     DWORD read = 0;
-    ASSERT_TRUE(WriteFile(handle_, "W\r", 2, &read, nullptr));
     char buffer[16] = {};
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(ReadFile(handle_, buffer, sizeof buffer, &read, nullptr));

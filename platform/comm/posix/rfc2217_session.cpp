@@ -151,37 +151,42 @@ long Rfc2217Session::SendData(const uint8_t* bytes, size_t count) {
     return static_cast<long>(taken);
 }
 
+// The server asks for an option on one side (side: what we or it perform): agree or
+// refuse, and answer only where that changes the state, so no answer loops.
+void Rfc2217Session::Asked(Option& side, uint8_t option, uint8_t yes, uint8_t no,
+                           std::vector<uint8_t>& out) {
+    if (!Acceptable(option)) {
+        AppendNegotiation(out, no, option);
+    } else if (!side.enabled) {
+        side.enabled = true;
+        if (!side.asked) AppendNegotiation(out, yes, option);
+    }
+    side.asked = false;
+}
+
+// The server turns an option off on one side, or refuses it.
+void Rfc2217Session::Stopped(Option& side, uint8_t option, uint8_t no, std::vector<uint8_t>& out) {
+    if (side.enabled) AppendNegotiation(out, no, option);
+    side = {};
+}
+
 void Rfc2217Session::Negotiate(uint8_t verb, uint8_t option) {
     std::vector<uint8_t> out;
     switch (verb) {
         case kDo:
-            if (!Acceptable(option)) {
-                AppendNegotiation(out, kWont, option);
-            } else if (!us_[option].enabled) {
-                us_[option].enabled = true;
-                if (!us_[option].asked) AppendNegotiation(out, kWill, option);
-            }
-            us_[option].asked = false;
+            Asked(us_[option], option, kWill, kWont, out);
             break;
         case kDont:
-            if (us_[option].enabled) AppendNegotiation(out, kWont, option);
             if (option == kOptionComPort && (us_[option].asked || us_[option].enabled)) {
                 comPortRefused_ = true;
             }
-            us_[option] = {};
+            Stopped(us_[option], option, kWont, out);
             break;
         case kWill:
-            if (!Acceptable(option)) {
-                AppendNegotiation(out, kDont, option);
-            } else if (!them_[option].enabled) {
-                them_[option].enabled = true;
-                if (!them_[option].asked) AppendNegotiation(out, kDo, option);
-            }
-            them_[option].asked = false;
+            Asked(them_[option], option, kDo, kDont, out);
             break;
         case kWont:
-            if (them_[option].enabled) AppendNegotiation(out, kDont, option);
-            them_[option] = {};
+            Stopped(them_[option], option, kDont, out);
             break;
     }
     usComPort_ = us_[kOptionComPort].enabled;

@@ -96,6 +96,9 @@ class Rfc2217Session {
     void Queue(const std::vector<uint8_t>& bytes);
     void QueueComPortByte(telnet::ComPortCommand command, uint8_t value);
     void Negotiate(uint8_t verb, uint8_t option);
+    static void Asked(Option& side, uint8_t option, uint8_t yes, uint8_t no,
+                      std::vector<uint8_t>& out);
+    static void Stopped(Option& side, uint8_t option, uint8_t no, std::vector<uint8_t>& out);
     void HandleComPort(const std::vector<uint8_t>& payload);
     Io Fail(int error);
     static bool Acceptable(uint8_t option);
