@@ -87,9 +87,10 @@ class ScriptedNetworkPort : public PrivateNamespace {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
         PrivateNamespace::TearDown();
     }
-    HANDLE Open(uint16_t port) {
+    HANDLE Open(uint16_t port, const std::string& host = "127.0.0.1") {
         std::string error;
-        EXPECT_TRUE(RegisterDevice("COM9", "rfc2217://127.0.0.1:" + std::to_string(port), &error))
+        EXPECT_TRUE(
+            RegisterDevice("COM9", "rfc2217://" + host + ":" + std::to_string(port), &error))
             << error;
         return CreateFileA("\\\\.\\COM9", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            0, nullptr);
@@ -168,6 +169,15 @@ TEST_F(ScriptedNetworkPort, ARefusedConnectionReadsAsAMissingDevice) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(TextOf(GetLastError()), std::strerror(ECONNREFUSED));
     ::close(fd);
+}
+
+TEST_F(ScriptedNetworkPort, AHostNameIsLookedUpAndItsAddressesTriedInTurn) {
+    // localhost may come first as ::1, where this server does not listen.
+    std::atomic<bool> stop = false;
+    ScriptedServer server([&](int client) { AgreeAndServe(client, {}, stop); });
+    handle_ = Open(server.Port(), "localhost");
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+    stop = true;
 }
 
 TEST_F(ScriptedNetworkPort, TelnetCommandsInsideTheDataAreConsumed) {
