@@ -3,7 +3,9 @@
 // LPT1) that point at device nodes. It is $POSBENCH_DEVICES when set, else
 // ${XDG_CONFIG_HOME:-$HOME/.config}/posbench/devices. Names match without regard to
 // case; an entry whose target is gone is not listed. Only the default namespace also
-// holds the machine's own serial devices, added automatically.
+// holds the machine's own serial devices, added automatically. A target of the form
+// rfc2217://HOST:PORT names a network serial port: it is listed when well formed
+// (network_port_url.h) and stands as it is, being no path.
 #include <optional>
 #include <string>
 #include <vector>

@@ -8,6 +8,8 @@
 
 namespace posbench::comm {
 
+class NetworkPort;
+
 struct CommHandle {
     int fd = -1;
     int timer = -1;  // a CLOCK_MONOTONIC timerfd for the transfer deadlines
@@ -18,6 +20,7 @@ struct CommHandle {
     DCB record;                   // the DCB members termios cannot hold
     COMMTIMEOUTS timeouts;
     UucpLock uucpLock;  // empty where no lock file could be made
+    std::shared_ptr<NetworkPort> network;  // set when fd is a network serial port's socket
 
     CommHandle() = default;
     CommHandle(const CommHandle&) = delete;

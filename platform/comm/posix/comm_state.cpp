@@ -5,6 +5,7 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/rfc2217_port.h"
 #include "platform/comm/posix/termios_io.h"
 
 BOOL GetCommState(HANDLE handle, DCB* dcb) {
@@ -14,6 +15,7 @@ BOOL GetCommState(HANDLE handle, DCB* dcb) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (record->network) return posbench::comm::GetNetworkPortState(*record, dcb);
     termios2 settings{};
     if (!posbench::comm::ReadTermios(record->fd, &settings)) {
         posbench::comm::SetLastErrorFromErrno(errno);
@@ -30,6 +32,7 @@ BOOL SetCommState(HANDLE handle, DCB* dcb) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (record->network) return posbench::comm::SetNetworkPortState(*record, *dcb);
     termios2 before{};
     if (!posbench::comm::ReadTermios(record->fd, &before)) {
         posbench::comm::SetLastErrorFromErrno(errno);

@@ -17,6 +17,8 @@
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/port_holders.h"
+#include "platform/comm/posix/network_port_url.h"
+#include "platform/comm/posix/rfc2217_port.h"
 #include "platform/comm/posix/termios_io.h"
 
 namespace {
@@ -72,6 +74,12 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
     auto record = std::make_shared<CommHandle>();
     record->canRead = access & GENERIC_READ;
     record->canWrite = access & GENERIC_WRITE;
+    if (posbench::comm::IsNetworkPortTarget(*path)) {
+        record->record = InitialRecord();
+        if (!posbench::comm::OpenNetworkPort(*record, *path)) return INVALID_HANDLE_VALUE;
+        SetLastError(ERROR_SUCCESS);
+        return posbench::comm::AddCommHandle(std::move(record));
+    }
     int mode = O_RDONLY;
     if (record->canWrite) mode = record->canRead ? O_RDWR : O_WRONLY;
     record->fd = ::open(path->c_str(), mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -112,5 +120,6 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
 
 BOOL CloseHandle(HANDLE handle) {
     std::shared_ptr<CommHandle> record = posbench::comm::TakeCommHandle(handle);
+    if (record && record->network) posbench::comm::CloseNetworkPort(*record);
     return record ? TRUE : FALSE;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/comm/posix/network_port_url.h"
 #include "platform/comm/posix/serial_device_scan.h"
 
 namespace posbench::comm {
@@ -71,11 +72,13 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-// The absolute target of a symlink in dir, or "" when entry is not a symlink.
+// The absolute target of a symlink in dir, or "" when entry is not a symlink. A network
+// port's target is no path and stands as it is.
 std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
     std::error_code error;
     const fs::path target = fs::read_symlink(entry, error);
     if (error) return "";
+    if (IsNetworkPortTarget(target.string())) return target.string();
     return (target.is_absolute() ? target : dir / target).lexically_normal().string();
 }
 
@@ -133,6 +136,10 @@ bool IsValidEntryName(const std::string& name) {
 }
 
 TargetKind ClassifyTarget(const std::string& target) {
+    // A network port is always there to try; a malformed one is never listed.
+    if (IsNetworkPortTarget(target)) {
+        return ParseNetworkPortTarget(target) ? TargetKind::Device : TargetKind::NotADevice;
+    }
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0) return TargetKind::Missing;
     return S_ISCHR(info.st_mode) ? TargetKind::Device : TargetKind::NotADevice;
@@ -165,7 +172,11 @@ bool RegisterDevice(const std::string& name, const std::string& target, std::str
     std::error_code code;
     fs::create_directories(dir, code);
     if (code) return fail("cannot create " + dir.string() + ": " + code.message());
-    const fs::path absolute = fs::absolute(target, code);
+    if (IsNetworkPortTarget(target) && !ParseNetworkPortTarget(target)) {
+        return fail("invalid network port: " + target);
+    }
+    const fs::path absolute =
+        IsNetworkPortTarget(target) ? fs::path(target) : fs::absolute(target, code);
     if (code) return fail("cannot resolve " + target + ": " + code.message());
 
     static std::atomic<unsigned> counter{0};

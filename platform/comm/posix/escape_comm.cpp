@@ -7,6 +7,7 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/rfc2217_port.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ bool SetLine(int fd, unsigned long request, int line) {
 BOOL EscapeCommFunction(HANDLE handle, DWORD function) {
     auto record = posbench::comm::FindCommHandle(handle);
     if (!record) return FALSE;
+    if (record->network) return posbench::comm::EscapeNetworkPort(*record, function);
     const int fd = record->fd;
     bool done = false;
     switch (function) {

@@ -20,15 +20,16 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/deadline_wait.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/rfc2217_port.h"
 
 namespace {
 
+using posbench::comm::CommHandle;
 using posbench::comm::DeadlineAfter;
+using posbench::comm::Drain;
 using posbench::comm::kNoDeadline;
 using posbench::comm::MonotonicNow;
 using posbench::comm::WaitResult;
-
-enum class Drain { kMore, kFull, kHungUp, kFailed };
 
 // Takes what the device holds now, up to count.
 Drain DrainDevice(int fd, BYTE* buffer, DWORD count, DWORD* got) {
@@ -46,6 +47,13 @@ Drain DrainDevice(int fd, BYTE* buffer, DWORD count, DWORD* got) {
         return Drain::kFailed;
     }
     return Drain::kFull;
+}
+
+// The bytes of a local device come from its descriptor, those of a network port from
+// what its session received.
+Drain DrainHandle(CommHandle& record, BYTE* buffer, DWORD count, DWORD* got) {
+    if (record.network) return posbench::comm::DrainNetworkPort(record, buffer, count, got);
+    return DrainDevice(record.fd, buffer, count, got);
 }
 
 }  // namespace
@@ -88,7 +96,7 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
 
     for (;;) {
         const DWORD before = got;
-        const Drain drained = DrainDevice(record->fd, bytes, count, &got);
+        const Drain drained = DrainHandle(*record, bytes, count, &got);
         if (drained == Drain::kFull || drained == Drain::kHungUp) return TRUE;
         if (drained == Drain::kFailed) {
             posbench::comm::SetLastErrorFromErrno(errno);
@@ -103,11 +111,11 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
             case WaitResult::kReady:
                 break;
             case WaitResult::kHungUp:
-                DrainDevice(record->fd, bytes, count, &got);
+                DrainHandle(*record, bytes, count, &got);
                 return TRUE;
             case WaitResult::kDeadline:
                 // Bytes that came in just as the time ran out are still taken.
-                if (DrainDevice(record->fd, bytes, count, &got) == Drain::kFailed) {
+                if (DrainHandle(*record, bytes, count, &got) == Drain::kFailed) {
                     posbench::comm::SetLastErrorFromErrno(errno);
                     return FALSE;
                 }

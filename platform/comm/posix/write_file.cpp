@@ -13,6 +13,7 @@
 #include "platform/comm/posix/deadline_wait.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/output_drain.h"
+#include "platform/comm/posix/rfc2217_port.h"
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, void* overlapped) {
     DWORD ignored = 0;
@@ -36,6 +37,8 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, v
             uint64_t{t.WriteTotalTimeoutMultiplier} * count + t.WriteTotalTimeoutConstant);
     }
     const auto* bytes = static_cast<const BYTE*>(buffer);
+    if (record->network)
+        return posbench::comm::WriteNetworkPort(*record, bytes, count, deadline, &done);
     while (done < count) {
         const ssize_t n = ::write(record->fd, bytes + done, count - done);
         if (n > 0) {

@@ -1,0 +1,111 @@
+#include "platform/comm/posix/network_connect.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/comm/posix/deadline_wait.h"
+
+namespace posbench::comm {
+namespace {
+
+// One name lookup. The resolver may still be writing into a request that could not be
+// cancelled in time, so such a request is left to it and never freed.
+struct Lookup {
+    std::string host;
+    std::string service;
+    addrinfo hints{};
+    gaicb request{};
+};
+
+// The addresses of address, or null with errno set.
+addrinfo* Resolve(const NetworkPortAddress& address, int64_t deadline) {
+    auto* lookup = new Lookup{address.host, std::to_string(address.port)};
+    lookup->hints.ai_family = AF_UNSPEC;
+    lookup->hints.ai_socktype = SOCK_STREAM;
+    lookup->hints.ai_flags = AI_NUMERICSERV | (address.numeric ? AI_NUMERICHOST : 0);
+    lookup->request.ar_name = lookup->host.c_str();
+    lookup->request.ar_service = lookup->service.c_str();
+    lookup->request.ar_request = &lookup->hints;
+    gaicb* requests[] = {&lookup->request};
+    if (::getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr) != 0) {
+        delete lookup;
+        errno = ENOMEM;
+        return nullptr;
+    }
+    for (;;) {
+        const int64_t left = deadline - MonotonicNow();
+        if (left <= 0) break;
+        const timespec wait{left / 1'000'000'000, left % 1'000'000'000};
+        const int result = ::gai_suspend(requests, 1, &wait);
+        if (result == EAI_INTR) continue;
+        if (result != EAI_AGAIN) break;
+    }
+    int status = ::gai_error(&lookup->request);
+    if (status == EAI_INPROGRESS) {
+        const int cancelled = ::gai_cancel(&lookup->request);
+        if (cancelled != EAI_ALLDONE) {
+            if (cancelled == EAI_CANCELED) delete lookup;
+            errno = ETIMEDOUT;
+            return nullptr;
+        }
+        status = ::gai_error(&lookup->request);  // it ended just now
+    }
+    addrinfo* found = lookup->request.ar_result;
+    delete lookup;
+    if (status != 0 || found == nullptr) {
+        errno = status == EAI_SYSTEM ? errno : ENXIO;
+        return nullptr;
+    }
+    return found;
+}
+
+int ConnectOne(const addrinfo& address, int timer, int64_t deadline) {
+    const int fd =
+        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    auto fail = [fd](int error) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    };
+    if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+        if (errno != EINPROGRESS) return fail(errno);
+        const WaitResult waited = WaitForDevice(fd, POLLOUT, timer, deadline);
+        if (waited == WaitResult::kDeadline) return fail(ETIMEDOUT);
+        if (waited == WaitResult::kFailed) return fail(errno);
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return fail(errno);
+        if (error != 0) return fail(error);
+    }
+    // Requests are a few bytes; each must leave at once, not wait for an earlier answer.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return fd;
+}
+
+}  // namespace
+
+int ConnectWithin(const NetworkPortAddress& address, int timer, int64_t deadline) {
+    addrinfo* addresses = Resolve(address, deadline);
+    if (addresses == nullptr) return -1;
+    int fd = -1;
+    int error = ENXIO;
+    for (const addrinfo* each = addresses; each != nullptr && fd < 0; each = each->ai_next) {
+        fd = ConnectOne(*each, timer, deadline);
+        if (fd < 0) error = errno;
+        if (error == ETIMEDOUT) break;
+    }
+    ::freeaddrinfo(addresses);
+    if (fd < 0) errno = error;
+    return fd;
+}
+
+}  // namespace posbench::comm

@@ -1,0 +1,17 @@
+#pragma once
+// A TCP connection to a network serial port, made within a deadline: looking the name
+// up and connecting both stop when it passes, so an unreachable server cannot freeze
+// the caller.
+#include <cstdint>
+
+#include "platform/comm/posix/network_port_url.h"
+
+namespace posbench::comm {
+
+// A connected, non-blocking, close-on-exec socket with Nagle's delay off, or -1 with
+// errno set: ETIMEDOUT when the deadline passed, ENXIO when the name has no address,
+// else what connecting gave (ECONNREFUSED, EHOSTUNREACH ...). timer is a timerfd for
+// the waits.
+int ConnectWithin(const NetworkPortAddress& address, int timer, int64_t deadline);
+
+}  // namespace posbench::comm

@@ -1,0 +1,26 @@
+#pragma once
+// The target of a namespace entry that names a network serial port:
+// "rfc2217://HOST:PORT". The text comes from a symlink anybody may have written, so it
+// is taken only in this exact form: HOST a host name, a dotted IPv4 address or an IPv6
+// address in brackets, PORT a decimal number from 1 to 65535, and nothing else.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace posbench::comm {
+
+struct NetworkPortAddress {
+    std::string host;  // without the brackets of an IPv6 address
+    uint16_t port = 0;
+    bool numeric = false;  // host is an address, not a name to look up
+    bool operator==(const NetworkPortAddress&) const = default;
+};
+
+// True when target is meant as a network port (it starts with the scheme), whether or
+// not the rest is valid.
+bool IsNetworkPortTarget(const std::string& target);
+
+// The address a valid target names, or nothing.
+std::optional<NetworkPortAddress> ParseNetworkPortTarget(const std::string& target);
+
+}  // namespace posbench::comm

@@ -1,0 +1,348 @@
+#include "platform/comm/posix/rfc2217_port.h"
+
+#include <asm/termbits.h>
+#include <poll.h>
+#include <sys/timerfd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <set>
+
+#include "platform/comm/posix/comm_handle.h"
+#include "platform/comm/posix/dcb_termios.h"
+#include "platform/comm/posix/errno_codes.h"
+#include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/network_connect.h"
+
+namespace posbench::comm {
+namespace {
+
+using namespace telnet;
+using Io = Rfc2217Session::Io;
+
+std::mutex claimLock;
+std::set<std::string>& Claimed() {
+    static auto* claimed = new std::set<std::string>;
+    return *claimed;
+}
+
+// The codes of failures a local device does not have: nothing listening or no route
+// reads as a missing device, a dropped connection as a device that went away.
+DWORD NetworkErrorCode(int error) {
+    switch (error) {
+        case ECONNREFUSED:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+        case EADDRNOTAVAIL:
+        case ENXIO:
+            return ERROR_FILE_NOT_FOUND;
+        case ECONNRESET:
+        case EPIPE:
+        case ENOTCONN:
+        case ECONNABORTED:
+            return ERROR_DEVICE_NOT_CONNECTED;
+        case EPROTO:
+            return ERROR_IO_DEVICE;
+        case EPROTONOSUPPORT:
+            return ERROR_NOT_SUPPORTED;
+        default:
+            return ErrorCodeFromErrno(error);
+    }
+}
+
+BOOL Fail(int error) {
+    SetLastErrorWithErrno(NetworkErrorCode(error), error);
+    return FALSE;
+}
+
+// The failure for a session call that gave kHungUp or kFailed.
+BOOL FailFrom(Io result) {
+    return Fail(result == Io::kHungUp ? ECONNRESET : errno);
+}
+
+enum class Await { kDone, kDeadline, kHungUp, kFailed };
+
+// Receives and sends until done() holds, the server goes, or the deadline passes.
+template <typename Done>
+Await AwaitServer(CommHandle& record, Rfc2217Session& session, int64_t deadline, Done done) {
+    for (;;) {
+        const Io exchanged = session.Exchange();
+        if (exchanged == Io::kHungUp) return Await::kHungUp;
+        if (exchanged == Io::kFailed) return Await::kFailed;
+        if (done()) return Await::kDone;
+        const short events = session.OutboxEmpty() ? POLLIN : POLLIN | POLLOUT;
+        switch (WaitForDevice(record.fd, events, record.timer, deadline)) {
+            case WaitResult::kReady:
+            case WaitResult::kHungUp:  // the next round reads the end
+                break;
+            case WaitResult::kDeadline:
+                return Await::kDeadline;
+            case WaitResult::kFailed:
+                return Await::kFailed;
+        }
+    }
+}
+
+BOOL FailAwait(Await result, int timeoutError) {
+    switch (result) {
+        case Await::kHungUp:
+            return Fail(ECONNRESET);
+        case Await::kDeadline:
+            return Fail(timeoutError);
+        default:
+            return Fail(errno);
+    }
+}
+
+// The protocol's parity and stop-size codes against the DCB's, by index.
+constexpr uint8_t kParityCodes[] = {kParityNone, kParityOdd, kParityEven, kParityMark,
+                                    kParitySpace};
+constexpr uint8_t kStopCodes[] = {kStopOne, kStopOneAndHalf, kStopTwo};
+
+template <size_t N>
+bool DcbCode(const uint8_t (&codes)[N], uint8_t code, BYTE* out) {
+    for (size_t i = 0; i < N; ++i) {
+        if (codes[i] == code) {
+            *out = static_cast<BYTE>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CloseEnough(uint32_t asked, uint32_t held) {
+    const uint64_t difference = asked > held ? asked - held : held - asked;
+    return difference * 100 <= uint64_t{asked} * 3;
+}
+
+bool TookLine(const RemoteLine& wanted, const RemoteLine& held) {
+    return CloseEnough(wanted.baud, held.baud) && wanted.dataSize == held.dataSize &&
+           wanted.parity == held.parity && wanted.stopSize == held.stopSize &&
+           wanted.flow == held.flow;
+}
+
+}  // namespace
+
+NetworkPort::~NetworkPort() {
+    Release(target_);
+}
+
+bool NetworkPort::Claim(const std::string& target) {
+    std::lock_guard<std::mutex> guard(claimLock);
+    return Claimed().insert(target).second;
+}
+
+void NetworkPort::Release(const std::string& target) {
+    std::lock_guard<std::mutex> guard(claimLock);
+    Claimed().erase(target);
+}
+
+bool OpenNetworkPort(CommHandle& record, const std::string& target) {
+    const auto address = ParseNetworkPortTarget(target);
+    if (!address) return Fail(ENOENT);
+    record.timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (record.timer < 0) return Fail(errno);
+    if (!NetworkPort::Claim(target)) {
+        SetLastErrorWithErrno(ERROR_ACCESS_DENIED, EBUSY);
+        return false;
+    }
+    record.fd =
+        ConnectWithin(*address, record.timer, DeadlineAfter(MonotonicNow(), kConnectMilliseconds));
+    if (record.fd < 0) {
+        const int error = errno;
+        NetworkPort::Release(target);
+        return Fail(error);
+    }
+    record.network = std::make_shared<NetworkPort>(target, record.fd);
+    Rfc2217Session& session = record.network->Session();
+
+    session.StartNegotiation();
+    const Await agreed =
+        AwaitServer(record, session, DeadlineAfter(MonotonicNow(), kNegotiateMilliseconds),
+                    [&] { return session.ComPortAccepted() || session.ComPortRefused(); });
+    if (agreed == Await::kDone && session.ComPortRefused()) return Fail(EPROTONOSUPPORT);
+    // Silence is a time-out; a server that talks but never agrees does not know the option.
+    if (agreed != Await::kDone) {
+        return FailAwait(agreed, session.ReceivedAnything() ? EPROTONOSUPPORT : ETIMEDOUT);
+    }
+
+    session.SetModemStateMask(kModemCd | kModemDsr | kModemCts | kModemDeltaCd | kModemDeltaDsr |
+                              kModemDeltaCts);
+    session.SetLineStateMask(0);
+    session.PurgeReceived();
+    session.AskLine();
+    const Await answered =
+        AwaitServer(record, session, DeadlineAfter(MonotonicNow(), kAnswerMilliseconds),
+                    [&] { return session.Awaiting() == 0; });
+    if (answered == Await::kHungUp || answered == Await::kFailed) {
+        return FailAwait(answered, ETIMEDOUT);
+    }
+    // A server that does not answer the purge has its input dropped here; settings it
+    // does not report keep their defaults.
+    if (session.Awaiting() & kAnswerPurge) session.DropData();
+    return true;
+}
+
+Drain DrainNetworkPort(CommHandle& record, BYTE* buffer, DWORD count, DWORD* got) {
+    Rfc2217Session& session = record.network->Session();
+    session.Flush();
+    for (;;) {
+        *got += static_cast<DWORD>(session.TakeData(buffer + *got, count - *got));
+        if (*got == count) return Drain::kFull;
+        switch (session.Receive()) {
+            case Io::kIdle:
+                return Drain::kMore;
+            case Io::kProgress:
+                break;
+            case Io::kHungUp:
+                return Drain::kHungUp;
+            case Io::kFailed: {
+                // The data that came before the fault is still the caller's.
+                const int error = errno;
+                *got += static_cast<DWORD>(session.TakeData(buffer + *got, count - *got));
+                errno = error;
+                return Drain::kFailed;
+            }
+        }
+    }
+}
+
+BOOL WriteNetworkPort(CommHandle& record, const BYTE* bytes, DWORD count, int64_t deadline,
+                      DWORD* done) {
+    Rfc2217Session& session = record.network->Session();
+    for (;;) {
+        // Incoming notices first: the server may have lowered or raised CTS.
+        const Io exchanged = session.Exchange();
+        if (exchanged == Io::kHungUp || exchanged == Io::kFailed) return FailFrom(exchanged);
+        const bool held = session.Acknowledged().flow == kControlFlowHardware && session.CtsLow();
+        if (*done < count && session.OutboxEmpty() && !held) {
+            const long taken = session.SendData(bytes + *done, count - *done);
+            if (taken < 0) return session.HungUp() ? Fail(ECONNRESET) : Fail(errno);
+            *done += static_cast<DWORD>(taken);
+        }
+        if (*done == count && session.OutboxEmpty()) return TRUE;
+        short events = POLLIN;
+        if (!session.OutboxEmpty() || !held) events |= POLLOUT;
+        switch (WaitForDevice(record.fd, events, record.timer, deadline)) {
+            case WaitResult::kReady:
+            case WaitResult::kHungUp:  // the next round reads the end
+                break;
+            case WaitResult::kDeadline:
+                SetLastErrorWithErrno(ERROR_SEM_TIMEOUT, ETIMEDOUT);
+                return FALSE;
+            case WaitResult::kFailed:
+                return Fail(errno);
+        }
+    }
+}
+
+BOOL GetNetworkPortState(CommHandle& record, DCB* dcb) {
+    Rfc2217Session& session = record.network->Session();
+    session.ReceiveAll();  // answers that came late count too
+    const RemoteLine& line = session.Acknowledged();
+    DCB state = record.record;
+    state.BaudRate = line.baud;
+    state.ByteSize = line.dataSize;
+    DcbCode(kParityCodes, line.parity, &state.Parity);
+    DcbCode(kStopCodes, line.stopSize, &state.StopBits);
+    const bool hardware = line.flow == kControlFlowHardware;
+    const bool software = line.flow == kControlFlowXonXoff;
+    state.fOutxCtsFlow = hardware ? 1 : 0;
+    if (hardware) {
+        state.fRtsControl = RTS_CONTROL_HANDSHAKE;
+    } else if (state.fRtsControl == RTS_CONTROL_HANDSHAKE) {
+        state.fRtsControl = RTS_CONTROL_ENABLE;
+    }
+    state.fOutX = software ? 1 : 0;
+    state.fInX = software ? 1 : 0;
+    *dcb = state;
+    return TRUE;
+}
+
+BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb) {
+    // The same refusals as a local line: the DCB must make sense as a UART's settings.
+    termios2 scratch{};
+    DWORD refusal = ERROR_SUCCESS;
+    if (!DcbToTermios(dcb, termios2{}, &scratch, &refusal)) {
+        SetLastError(refusal);
+        return FALSE;
+    }
+    const bool hardware = (dcb.fOutxCtsFlow & 1) && dcb.fRtsControl == RTS_CONTROL_HANDSHAKE;
+    const bool outX = dcb.fOutX & 1, inX = dcb.fInX & 1;
+    // The option sets XON/XOFF for both directions at once.
+    if (outX != inX || (outX && hardware)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    RemoteLine wanted;
+    wanted.baud = dcb.BaudRate;
+    wanted.dataSize = dcb.ByteSize;
+    wanted.parity = kParityCodes[dcb.Parity];
+    wanted.stopSize = kStopCodes[dcb.StopBits];
+    wanted.flow = hardware ? kControlFlowHardware : outX ? kControlFlowXonXoff : kControlFlowNone;
+
+    Rfc2217Session& session = record.network->Session();
+    const RemoteLine before = session.Acknowledged();
+    session.SendLine(wanted);
+    const Await answered =
+        AwaitServer(record, session, DeadlineAfter(MonotonicNow(), kAnswerMilliseconds),
+                    [&] { return (session.Awaiting() & kAnswerLine) == 0; });
+    if (answered == Await::kHungUp || answered == Await::kFailed) {
+        return FailAwait(answered, ETIMEDOUT);
+    }
+    if (answered == Await::kDone && TookLine(wanted, session.Acknowledged())) {
+        record.record = dcb;
+        return TRUE;
+    }
+    // Put back what was there; the server's answers to that come in later.
+    session.SendLine(before);
+    session.Flush();
+    session.AssumeLine(before);
+    if (answered == Await::kDeadline) return Fail(ETIMEDOUT);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+BOOL EscapeNetworkPort(CommHandle& record, DWORD function) {
+    uint8_t value = 0;
+    switch (function) {
+        case SETDTR:
+            value = kControlDtrOn;
+            break;
+        case CLRDTR:
+            value = kControlDtrOff;
+            break;
+        case SETRTS:
+            value = kControlRtsOn;
+            break;
+        case CLRRTS:
+            value = kControlRtsOff;
+            break;
+        case SETBREAK:
+            value = kControlBreakOn;
+            break;
+        case CLRBREAK:
+            value = kControlBreakOff;
+            break;
+        case SETXOFF:
+        case SETXON:
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return FALSE;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+    }
+    Rfc2217Session& session = record.network->Session();
+    if (session.HungUp()) return Fail(ECONNRESET);
+    session.SetControl(value);
+    // Not waiting for an answer: some servers never give one for DTR or RTS.
+    const Io sent = session.Flush();
+    if (sent == Io::kHungUp || sent == Io::kFailed) return FailFrom(sent);
+    return TRUE;
+}
+
+void CloseNetworkPort(CommHandle& record) {
+    record.network->Session().Flush();
+}
+
+}  // namespace posbench::comm

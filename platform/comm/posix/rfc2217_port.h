@@ -1,0 +1,60 @@
+#pragma once
+// A network serial port behind a HANDLE: what CreateFileA, ReadFile, WriteFile, the line
+// configuration and the modem-line calls do when the namespace entry is
+// "rfc2217://HOST:PORT". Reads and writes keep a local device's time-out rules: the
+// callers run the same engine and ask here only for the bytes.
+#include <cstdint>
+#include <string>
+
+#include "platform/comm/comm.h"
+#include "platform/comm/posix/deadline_wait.h"
+#include "platform/comm/posix/rfc2217_session.h"
+
+namespace posbench::comm {
+
+struct CommHandle;
+
+// Bounds of the steps that wait for the server, in milliseconds.
+constexpr uint64_t kConnectMilliseconds = 3000;    // name lookup and TCP connect
+constexpr uint64_t kNegotiateMilliseconds = 2000;  // the server's consent to the option
+constexpr uint64_t kAnswerMilliseconds = 2000;     // answers to line settings
+
+// A network port opened by this process: a second open of the same target is refused,
+// as a held device is.
+class NetworkPort {
+  public:
+    NetworkPort(std::string target, int fd) : target_(std::move(target)), session_(fd) {}
+    NetworkPort(const NetworkPort&) = delete;
+    NetworkPort& operator=(const NetworkPort&) = delete;
+    ~NetworkPort();
+    static bool Claim(const std::string& target);
+    static void Release(const std::string& target);
+    Rfc2217Session& Session() { return session_; }
+
+  private:
+    std::string target_;
+    Rfc2217Session session_;
+};
+
+// Connects record to target and negotiates; record.record holds the initial DCB
+// members. False with the last error set (the system's text for a refused or lost
+// connection, a time-out, a server without the option).
+bool OpenNetworkPort(CommHandle& record, const std::string& target);
+
+// ReadFile's source of bytes: what was received and what the socket holds now.
+Drain DrainNetworkPort(CommHandle& record, BYTE* buffer, DWORD count, DWORD* got);
+
+// WriteFile until deadline; bytes are held back while the server reports CTS low and
+// the line uses the RTS/CTS handshake.
+BOOL WriteNetworkPort(CommHandle& record, const BYTE* bytes, DWORD count, int64_t deadline,
+                      DWORD* done);
+
+BOOL GetNetworkPortState(CommHandle& record, DCB* dcb);
+// All or nothing: every setting is sent and must come back acknowledged as asked.
+BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb);
+// Modem lines and break; sent without waiting for an answer.
+BOOL EscapeNetworkPort(CommHandle& record, DWORD function);
+// Sends what is still queued, as far as the socket takes it at once.
+void CloseNetworkPort(CommHandle& record);
+
+}  // namespace posbench::comm
