@@ -5,7 +5,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Input_Choice.H>
-#include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
 #include <FL/fl_draw.H>
@@ -15,6 +14,8 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/control_colors.h"
+#include "platform/ui/fltk/combo_keys.h"
+#include "platform/ui/fltk/drop_list.h"
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/text_forms.h"
 #include "platform/ui/icon.h"
@@ -201,26 +202,13 @@ class MultiEditWidget : public Fl_Text_Editor {
 
 class ComboWidget : public Fl_Input_Choice {
   public:
-    ComboWidget(HWND control, int x, int y, int w, int h)
-        : Fl_Input_Choice(x, y, w, h), m_control(control) {
+    ComboWidget(HWND control, int x, int y, int w, int h, int listHeight)
+        : Fl_Input_Choice(x, y, w, h), m_control(control), m_listHeight(listHeight) {
         menubutton()->clear_visible_focus();  // one Tab stop: the edit field
         when(FL_WHEN_CHANGED);
         callback(Changed, control);
     }
-    void SetItems() {
-        menubutton()->clear();
-        for (const std::string& item : m_control->items) {
-            int index = menubutton()->add(LiteralMenuPath(item).c_str());
-            // The text as it is: no shortcut underline, no symbol.
-            menubutton()->replace(index, LiteralMenuLabel(item).c_str());
-        }
-        SetSelection();
-    }
-    void SetSelection() {
-        if (m_control->curSel >= 0 && m_control->curSel < menubutton()->size())
-            menubutton()->value(m_control->curSel);
-        SetText();
-    }
+    void SetSelection() { SetText(); }
     void SetText() { input()->value(m_control->text.c_str()); }
     void draw() override {
         Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
@@ -231,34 +219,52 @@ class ComboWidget : public Fl_Input_Choice {
     int handle(int event) override {
         if (event == FL_FOCUS || (event == FL_PUSH && Fl::event_inside(input())))
             SetFocusOf(m_control);
-        if (event == FL_PUSH && Fl::event_inside(menubutton()) && menubutton()->size() > 1) {
-            // The list drops down under the whole combo box, as wide as it.
-            const Fl_Menu_Item* chosen = menubutton()->menu()->pulldown(
-                x(), y() + h(), w(), 0, menubutton()->mvalue(), menubutton());
-            if (chosen != nullptr) menubutton()->picked(chosen);
+        if (event == FL_PUSH && Fl::event_inside(menubutton())) {
+            SetFocusOf(m_control);
+            input()->take_focus();
+            DropDown();
             return 1;
         }
         return Fl_Input_Choice::handle(event);
     }
+    // A key pressed while the edit field has the focus; true when the combo used it.
+    bool HandleKey() {
+        const ComboKeyResult r =
+            ComboKeyStep(ComboKeyOfEvent(), false, m_control->items, m_control->curSel, 0);
+        if (r.action == ComboKeyResult::Action::Open) {
+            DropDown();
+            return true;
+        }
+        if (r.action == ComboKeyResult::Action::Select) {
+            if (r.index != m_control->curSel) Choose(r.index);
+            return true;
+        }
+        return false;
+    }
 
   private:
+    void DropDown() {
+        if (m_control->items.empty()) return;
+        const DropListChoice choice = RunDropList(this, m_control->items, m_control->curSel,
+                                                  m_listHeight, input()->textsize());
+        if (choice.taken && choice.index >= 0) Choose(choice.index);
+    }
+    // A list selection: the edit field shows the item, and the dialog hears of it.
+    void Choose(int index) {
+        if (index < 0 || index >= static_cast<int>(m_control->items.size())) return;
+        m_control->curSel = index;
+        m_control->text = m_control->items[static_cast<size_t>(index)];
+        SetText();
+        NotifyParent(m_control, CBN_SELCHANGE);
+    }
     static void Changed(Fl_Widget* widget, void* data) {
         auto* self = static_cast<ComboWidget*>(widget);
         HWND control = static_cast<HWND>(data);
-        if (self->menubutton()->changed()) {
-            self->menubutton()->clear_changed();
-            int index = self->menubutton()->value();
-            if (index < 0 || index >= static_cast<int>(control->items.size())) return;
-            control->curSel = index;
-            control->text = control->items[static_cast<size_t>(index)];
-            self->SetText();
-            NotifyParent(control, CBN_SELCHANGE);
-        } else {
-            control->text = self->input()->value();
-            NotifyParent(control, CBN_EDITCHANGE);
-        }
+        control->text = self->input()->value();
+        NotifyParent(control, CBN_EDITCHANGE);
     }
     HWND m_control;
+    int m_listHeight;
 };
 
 void ButtonClicked(Fl_Widget*, void* data) {
@@ -300,7 +306,8 @@ bool WantsReturn(HWND control) {
            (control->styles & style::MultiLine) && (control->styles & style::WantReturn);
 }
 
-Fl_Widget* CreateControlWidget(HWND control, int x, int y, int w, int h, int fontSize) {
+Fl_Widget* CreateControlWidget(HWND control, int x, int y, int w, int h, int fontSize,
+                               int listHeight) {
     Fl_Widget* widget = nullptr;
     switch (control->kind) {
         case ControlKind::PushButton:
@@ -332,10 +339,8 @@ Fl_Widget* CreateControlWidget(HWND control, int x, int y, int w, int h, int fon
             widget->box((control->styles & style::Border) ? FL_DOWN_BOX : FL_FLAT_BOX);
             break;
         case ControlKind::ComboBox: {
-            auto* combo = new ComboWidget(control, x, y, w, h);
+            auto* combo = new ComboWidget(control, x, y, w, h, listHeight);
             combo->textsize(fontSize);
-            combo->menubutton()->textsize(fontSize);
-            combo->SetItems();
             widget = combo;
             break;
         }
@@ -370,10 +375,6 @@ void UpdateControlWidget(HWND control, Change what) {
             else
                 widget->hide();
             break;
-        case Change::Items:
-            if (control->kind == ControlKind::ComboBox)
-                static_cast<ComboWidget*>(widget)->SetItems();
-            break;
         case Change::Selection:
             if (control->kind == ControlKind::ComboBox)
                 static_cast<ComboWidget*>(widget)->SetSelection();
@@ -382,6 +383,13 @@ void UpdateControlWidget(HWND control, Change what) {
             break;
     }
     widget->redraw();
+}
+
+bool HandleControlKey(HWND control) {
+    if (control == nullptr || control->kind != ControlKind::ComboBox || control->view == nullptr)
+        return false;
+    auto* combo = static_cast<ComboWidget*>(static_cast<Fl_Widget*>(control->view));
+    return combo->active_r() && combo->HandleKey();
 }
 
 HWND ControlOf(Fl_Widget* widget) {

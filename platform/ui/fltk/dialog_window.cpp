@@ -53,6 +53,8 @@ void DialogWindow::DrawDefault() {
 }
 
 int DialogWindow::HandleDialogKey() {
+    if (HWND control = ControlOf(Fl::focus()))
+        if (control->parent == m_dialog && HandleControlKey(control)) return 1;
     int key = Fl::event_key();
     bool alt = Fl::event_state(FL_ALT) != 0;
     if (key == FL_Escape) {

@@ -79,11 +79,15 @@ class FltkBackend : public Backend {
             int x = UnitsToPixelsX(child->x), y = UnitsToPixelsY(child->y);
             int cw = UnitsToPixelsX(child->x + child->cx) - x;
             int ch = UnitsToPixelsY(child->y + child->cy) - y;
-            if (child->kind == ControlKind::ComboBox)
+            int listHeight = 0;
+            if (child->kind == ControlKind::ComboBox) {
+                const int full = ch;
                 ch = std::min(ch, UnitsToPixelsY(child->y + kComboFieldUnits) - y);
+                listHeight = std::max(full - ch, UnitsToPixelsY(kComboFieldUnits));
+            }
             child->clientWidth = cw;
             child->clientHeight = ch;
-            CreateControlWidget(child.get(), x, y, cw, ch, FontSize());
+            CreateControlWidget(child.get(), x, y, cw, ch, FontSize(), listHeight);
         }
         window->end();
     }
