@@ -9,6 +9,8 @@
 #include <FL/Fl_Text_Editor.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -63,17 +65,28 @@ class GroupBoxWidget : public Fl_Widget {
         : Fl_Widget(x, y, w, h), m_control(control) {}
     void draw() override {
         Paint paint = AskColours(m_control, FL_BACKGROUND_COLOR);
+        // A dialog-frame edge: a raised double edge and a face line around the whole box,
+        // with the group's own frame and caption inside it.
+        int X = x(), Y = y(), W = w(), H = h();
+        if (m_control->styles & style::DialogFrame) {
+            fl_draw_box(FL_UP_FRAME, X, Y, W, H, FL_BACKGROUND_COLOR);
+            const int edge = Fl::box_dx(FL_UP_FRAME) + 1;
+            X += edge;
+            Y += edge;
+            W -= 2 * edge;
+            H -= 2 * edge;
+        }
         fl_font(labelfont(), labelsize());
         const std::string caption = MenuEntryText(m_control->text);
         int textWidth = caption.empty() ? 0 : static_cast<int>(fl_width(caption.c_str())) + 4;
-        int lineY = y() + fl_height() / 2;
-        fl_draw_box(FL_ENGRAVED_FRAME, x(), lineY, w(), h() - (lineY - y()), FL_BLACK);
+        int lineY = Y + fl_height() / 2;
+        fl_draw_box(FL_ENGRAVED_FRAME, X, lineY, W, H - (lineY - Y), FL_BLACK);
         if (textWidth == 0) return;
-        int textX = (m_control->styles & style::Centered) ? x() + (w() - textWidth) / 2 : x() + 6;
+        int textX = (m_control->styles & style::Centered) ? X + (W - textWidth) / 2 : X + 6;
         fl_color(parent() ? parent()->color() : FL_BACKGROUND_COLOR);
-        fl_rectf(textX, y(), textWidth, fl_height());
+        fl_rectf(textX, Y, textWidth, fl_height());
         fl_color(active_r() ? paint.text : fl_inactive(paint.text));
-        fl_draw(caption.c_str(), textX + 2, y(), textWidth, fl_height(),
+        fl_draw(caption.c_str(), textX + 2, Y, textWidth, fl_height(),
                 FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
 
@@ -132,19 +145,37 @@ class EditWidget : public Fl_Input {
         Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
         color(paint.background);
         textcolor(paint.text);
-        if ((m_control->styles & style::Centered) && Fl::focus() != this) {
-            // Centred text while the box is not being edited.
-            draw_box(box(), paint.background);
-            fl_font(textfont(), textsize());
-            fl_color(active_r() ? paint.text : fl_inactive(paint.text));
-            fl_draw(value(), x() + Fl::box_dx(box()), y(), w() - Fl::box_dw(box()), h(),
-                    FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
+        if (!(m_control->styles & style::Centered)) {
+            Fl_Input::draw();
             return;
         }
-        Fl_Input::draw();
+        // Centred text, also while the box is being edited: the text starts at the offset
+        // that centres it, and the whole box is drawn each time the offset may move.
+        draw_box(box(), paint.background);
+        clear_damage(FL_DAMAGE_ALL);
+        const int offset = CentreOffset();
+        drawtext(x() + Fl::box_dx(box()) + offset, y() + Fl::box_dy(box()),
+                 w() - Fl::box_dw(box()) - offset, h() - Fl::box_dh(box()));
+    }
+    int handle(int event) override {
+        if (!(m_control->styles & style::Centered) ||
+            (event != FL_PUSH && event != FL_DRAG && event != FL_RELEASE))
+            return Fl_Input::handle(event);
+        // The mouse works on the text where it is drawn.
+        const int offset = CentreOffset();
+        Fl::e_x -= offset;
+        const int used = Fl_Input::handle(event);
+        Fl::e_x += offset;
+        return used;
     }
 
   private:
+    int CentreOffset() {
+        fl_font(textfont(), textsize());
+        const int inner = w() - Fl::box_dw(box());
+        const int text = static_cast<int>(std::ceil(fl_width(value()))) + 6;  // margins, caret
+        return std::max(0, (inner - text) / 2);
+    }
     HWND m_control;
 };
 
@@ -168,6 +199,24 @@ class MultiEditWidget : public Fl_Text_Editor {
         m_setting = true;
         m_buffer->text(ToWidgetLines(text).c_str());
         m_setting = false;
+        insert_position(0);  // the caret at the start, and the start in view
+        show_insert_position();
+    }
+    void resize(int x, int y, int w, int h) override {
+        Fl_Text_Editor::resize(x, y, w, h);
+        if (!(m_control->styles & style::VScroll)) return;
+        // The vertical scroll bar of the style is always there, disabled while the text
+        // fits; the text keeps clear of it.
+        if (mVScrollBar->visible()) {
+            mVScrollBar->activate();
+            return;
+        }
+        const int width = scrollbar_width();
+        mVScrollBar->resize(x + w - Fl::box_dx(box()) - width, y + Fl::box_dy(box()), width,
+                            h - Fl::box_dh(box()));
+        mVScrollBar->set_visible();
+        mVScrollBar->deactivate();
+        text_area.w = std::max(0, text_area.w - width);
     }
     int handle(int event) override {
         if (event == FL_KEYBOARD) {
@@ -285,10 +334,13 @@ void ApplyText(HWND control, Fl_Widget* widget) {
             widget->copy_label(LiteralLabel(control->text).c_str());
             break;
         case ControlKind::Edit:
-            if (control->styles & style::MultiLine)
+            if (control->styles & style::MultiLine) {
                 static_cast<MultiEditWidget*>(widget)->SetText(control->text);
-            else
-                static_cast<Fl_Input*>(widget)->value(control->text.c_str());
+            } else {
+                auto* edit = static_cast<Fl_Input*>(widget);
+                edit->value(control->text.c_str());
+                edit->position(0);  // the caret at the start, and the start in view
+            }
             break;
         case ControlKind::ComboBox:
             static_cast<ComboWidget*>(widget)->SetText();
