@@ -11,6 +11,7 @@
 #include "platform/ui/fltk/control_widgets.h"
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/fltk/window_manager.h"
 #include "platform/ui/menu.h"
 
 namespace posbench::ui::fltk {
@@ -106,7 +107,10 @@ void DialogWindow::OpenSystemMenu(int x, int y) {
     std::vector<std::string> texts;
     texts.reserve(items.size());
     std::vector<Fl_Menu_Item> menu;
+    // Moving and sizing are the window manager's: without one the entries would do nothing.
+    const bool windowManager = WindowManagerRunning();
     for (const MenuItem& item : items) {
+        if ((item.id == SC_MOVE || item.id == SC_SIZE) && !windowManager) continue;
         if (item.flags & MF_SEPARATOR) {
             if (!menu.empty()) menu.back().flags |= FL_MENU_DIVIDER;
             continue;

@@ -19,6 +19,7 @@
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/message_box_window.h"
 #include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/fltk/window_manager.h"
 #include "platform/ui/icon.h"
 
 namespace posbench::ui::fltk {
@@ -164,8 +165,13 @@ class FltkBackend : public Backend {
             case SC_KEYMENU:
                 window->OpenSystemMenu(0, 0);
                 break;
+            case SC_MOVE:
+            case SC_SIZE:
+                // The window manager owns the frame: it moves or sizes with the keys.
+                if (WindowManagerRunning()) StartKeyboardMoveResize(window, command == SC_SIZE);
+                break;
             default:
-                break;  // moving and sizing belong to the window manager here
+                break;
         }
     }
 
