@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/fltk/centre_point.h"
 #include "platform/ui/fltk/text_forms.h"
 #include "platform/ui/fltk/window_manager.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/window_node.h"
 
 namespace posbench::ui::fltk {
@@ -104,9 +104,11 @@ class TextLinesWidget : public Fl_Widget {
 
 class BoxWindow : public Fl_Double_Window {
   public:
-    BoxWindow(int w, int h, const char* caption, std::string copyText)
-        : Fl_Double_Window(w, h, caption), m_copyText(std::move(copyText)) {}
+    BoxWindow(int w, int h, const char* caption, std::string copyText, Fl_Window* owner)
+        : Fl_Double_Window(w, h, caption), m_copyText(std::move(copyText)), m_owner(owner) {}
     int handle(int event) override {
+        // The X window exists now, before the window manager sees it mapped.
+        if (event == FL_SHOW) MarkAsDialogOf(this, m_owner);
         if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
             int key = Fl::event_key();
             if ((key == 'c' || key == FL_Insert) && Fl::event_state(FL_CTRL)) {
@@ -124,6 +126,7 @@ class BoxWindow : public Fl_Double_Window {
 
   private:
     std::string m_copyText;
+    Fl_Window* m_owner;
 };
 
 // The window a box is shown for: its owner's dialog, or for a box without an owner the
@@ -156,15 +159,16 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
     int width = std::max(textX + textWidth + margin, buttonW + 2 * margin);
     width = std::max(width, px(120));
     // Wide enough for a window manager's title bar to show the whole caption: its font
-    // may be a little wider than ours, and it holds an icon and a close button too.
+    // may be wider than our condensed one, and the bar also holds an icon and buttons.
     fl_font(FL_HELVETICA_BOLD, m_fontSize);
-    width = std::max(width, static_cast<int>(std::ceil(fl_width(request.caption.c_str()) * 1.2)) +
-                                px(72));
+    width = std::max(
+        width, static_cast<int>(std::ceil(fl_width(request.caption.c_str()) * 1.3)) + px(100));
     int height = margin + bodyHeight + margin + buttonH + margin;
 
     const std::vector<std::string> buttons = {"OK"};
+    Fl_Window* ownerWindow = OwnerWindowOf(request);
     BoxWindow box(width, height, request.caption.c_str(),
-                  MessageBoxCopyText(request.caption, request.text, buttons));
+                  MessageBoxCopyText(request.caption, request.text, buttons), ownerWindow);
     box.copy_label(request.caption.c_str());
     box.callback(Close);
     // A raised edge, so the box stands out from its owner even with no window frame.
@@ -180,11 +184,9 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
     box.end();
     box.set_modal();
 
-    Fl_Window* ownerWindow = OwnerWindowOf(request);
     const Point centre = CentrePoint(ownerWindow);
     box.position(centre.x - width / 2, centre.y - height / 2);
     box.show();
-    MarkAsDialogOf(&box, ownerWindow);
     ok->take_focus();
     while (box.shown()) Fl::wait();
     return IDOK;

@@ -19,8 +19,8 @@ Window CheckWindowOf(Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     Window named = 0;
-    if (XGetWindowProperty(fl_display, window, AtomNamed("_NET_SUPPORTING_WM_CHECK"), 0, 1,
-                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(fl_display, window, AtomNamed("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
         type == XA_WINDOW && format == 32 && count == 1 && data != nullptr)
         named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
     if (data != nullptr) XFree(data);
@@ -74,8 +74,8 @@ void MarkAsDialogOf(Fl_Window* box, Fl_Window* owner) {
     const Window xid = fl_xid(box);
     if (owner != nullptr && owner->shown()) XSetTransientForHint(fl_display, xid, fl_xid(owner));
     const Atom dialogType = AtomNamed("_NET_WM_WINDOW_TYPE_DIALOG");
-    XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dialogType), 1);
+    XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialogType), 1);
     // Motif hints: move and close only; a border, a title and its menu, no other buttons.
     constexpr long kFunctions = 1, kDecorations = 2;
     constexpr long kFuncMove = 4, kFuncClose = 32;

@@ -14,7 +14,7 @@ bool WindowManagerRunning();
 void StartKeyboardMoveResize(Fl_Window* window, bool size);
 
 // Makes a shown top-level window a dialog of `owner`: kept above it, typed as a dialog,
-// with no minimise or maximise. Call right after show(), before the events are read.
+// with no minimise or maximise. Call before the window manager sees the window mapped.
 void MarkAsDialogOf(Fl_Window* box, Fl_Window* owner);
 
 }  // namespace posbench::ui::fltk
