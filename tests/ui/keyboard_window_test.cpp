@@ -226,4 +226,124 @@ TEST(KeyboardWindow, ComboChoosesFromTheKeyboardAndItsListDropsWhereItFits) {
     EXPECT_EQ(above.list.h, listHeight);
 }
 
+// The protected scroll offset of an input field: what part of its text is in view.
+struct InputPeek : Fl_Input_ {
+    static int XScroll(const Fl_Input_* input) { return (input->*(&InputPeek::xscroll))(); }
+};
+
+class CLooksDlg : public CDialog {
+  public:
+    CLooksDlg() : CDialog(105) {}
+    CEdit m_edDrawer, m_edCentred;
+
+  protected:
+    void DoDataExchange(CDataExchange* dx) override {
+        DDX_Control(dx, 1004, m_edCentred);
+        DDX_Control(dx, 1006, m_edDrawer);
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_edCentred.SetWindowText("Centre");
+        m_edDrawer.SetWindowText("Cash Drawer Closed");
+        return TRUE;  // the focus to the first tab stop: the centred box
+    }
+};
+
+TEST(KeyboardWindow, EditAndGroupBoxesShowWhatTheirStylesAsk) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    RealBackend backend;
+    ASSERT_TRUE(backend.Ready());
+    ResourceSet r;
+    DialogTemplate d;
+    d.id = 105;
+    d.caption = "Looks Test";
+    d.cx = 200;
+    d.cy = 140;
+    d.controls = {
+        EditText(1004, 10, 75, 100, 14,
+                 style::Centered | style::Border | style::AutoHScroll | style::TabStop),
+        GroupBox("Framed", IDC_STATIC, 5, 5, 90, 60, style::Centered | style::DialogFrame),
+        GroupBox("Plain", IDC_STATIC, 100, 5, 90, 60, style::Centered),
+        EditText(1005, 10, 95, 100, 30,
+                 style::MultiLine | style::AutoHScroll | style::VScroll | style::Border |
+                     style::TabStop),
+        EditText(1006, 120, 75, 40, 14, style::Border | style::AutoHScroll | style::TabStop),
+    };
+    r.dialogs = {d};
+    RegisterResources(r);
+    const DialogUnits units{fltk::DisplayScale()};
+    const std::string shot = FreshArtifact("keyboard_edit_and_group_boxes.png");
+
+    CLooksDlg dlg;
+    std::atomic<bool> shotTaken{false}, checked{false};
+    int drawerScroll = -1, drawerCaret = -1;
+    // Once the screenshot is taken, the main thread reads what the drawer box shows.
+    struct Probe {
+        CLooksDlg* dlg;
+        std::atomic<bool>* shotTaken;
+        std::atomic<bool>* checked;
+        int* scroll;
+        int* caret;
+        static void Tick(void* data) {
+            auto* p = static_cast<Probe*>(data);
+            if (!*p->shotTaken) {
+                Fl::repeat_timeout(0.05, Tick, data);
+                return;
+            }
+            auto* drawer = static_cast<Fl_Input_*>(p->dlg->m_edDrawer.m_hWnd->view);
+            *p->scroll = InputPeek::XScroll(drawer);
+            *p->caret = drawer->position();
+            *p->checked = true;
+        }
+    } probe{&dlg, &shotTaken, &checked, &drawerScroll, &drawerCaret};
+    Fl::add_timeout(0.05, Probe::Tick, &probe);
+    INT_PTR result = RunWithOperator(dlg, [&] {
+        const std::string window = FindWindow("Looks Test");
+        if (window.empty()) return;
+        Focus(window);
+        TakeScreenshot(shot, window, std::chrono::milliseconds(500));
+        shotTaken = true;
+        WaitFor([&] { return checked.load(); }, 10);
+        Focus(window, "key Escape");
+    });
+    Fl::remove_timeout(Probe::Tick, &probe);
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(drawerCaret, 0) << "the caret is not at the start of the new text";
+    EXPECT_EQ(drawerScroll, 0) << "the start of \"Cash Drawer Closed\" is out of view";
+
+    Screenshot image;
+    ASSERT_TRUE(image.Load(shot)) << shot;
+    auto at = [&](double x, double y) {
+        return image.At(static_cast<int>(units.X(x)), static_cast<int>(units.Y(y)));
+    };
+    auto brightness = [](Rgb c) { return (c.r + c.g + c.b) / 3; };
+    // The centred box has the focus and still shows its text in the middle: no dark pixel
+    // in its left quarter, some in its middle half.
+    auto darkIn = [&](int x0, int x1, int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) count += brightness(image.At(x, y)) < 100 ? 1 : 0;
+        return count;
+    };
+    const int left = static_cast<int>(units.X(10)) + 4, right = static_cast<int>(units.X(110)) - 4;
+    const int top = static_cast<int>(units.Y(75)) + 4, bottom = static_cast<int>(units.Y(89)) - 4;
+    const int quarter = (right - left) / 4;
+    EXPECT_EQ(darkIn(left, left + quarter, top, bottom), 0) << "the focused text went left";
+    EXPECT_GT(darkIn(left + quarter, right - quarter, top, bottom), 5) << "no centred text";
+    // The multi-line box with the VScroll style shows its bar though one line fits.
+    const Rgb white{255, 255, 255};
+    EXPECT_TRUE(Near(at(30, 115), white)) << Describe(at(30, 115));
+    const Rgb strip = image.At(static_cast<int>(units.X(110)) - 10, static_cast<int>(units.Y(115)));
+    EXPECT_FALSE(Near(strip, white)) << "no scroll bar: " << Describe(strip);
+    // The dialog-frame edge: light on the left, dark on the right of the whole box; the
+    // plain group box has only its engraved line, dark on the outside.
+    const Rgb framedLeft = at(5, 35), framedRight = image.At(static_cast<int>(units.X(95)) - 1,
+                                                             static_cast<int>(units.Y(35)));
+    const Rgb plainLeft = at(100, 35);
+    EXPECT_GT(brightness(framedLeft), 230) << Describe(framedLeft);
+    EXPECT_LT(brightness(framedRight), 100) << Describe(framedRight);
+    EXPECT_LT(brightness(plainLeft), 130) << Describe(plainLeft);
+}
+
 }  // namespace
