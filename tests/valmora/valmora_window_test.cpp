@@ -158,4 +158,69 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     EXPECT_GT(textIn(180, 112, 264, 130), 20) << "no text in the status box";
 }
 
+// The whole run from the keyboard alone, as an operator without a mouse: Tab to the
+// port list, F4 and the arrows to choose port 7, the arrows in the baud list, Space on
+// Open Port, Enter for the configuration box, Space on GET WEIGHT, the texts copied with
+// the keys, and Alt+Space for the system menu's Close.
+TEST(ValmoraWindow, KeyboardAloneChoosesPortSevenGetsAWeightAndExits) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    PrivateNamespace devices;
+    VirtualScale scale("COM7", ScaleSettings{}, nullptr);
+    std::string error;
+    ASSERT_TRUE(scale.Start(&error)) << error;
+    const std::string shot = FreshArtifact("valmora_keyboard.png");
+
+    Program valmora(POSBENCH_VALMORA);
+    ASSERT_TRUE(valmora.Started());
+    const std::string window = FindWindow("Valmora");
+    ASSERT_FALSE(window.empty()) << "no window titled Valmora";
+    const WindowSize size = Geometry(window);
+    const double perUnitX = size.width / 320.0, perUnitY = size.height / 297.0;
+
+    // The focus starts on EXIT; Tab passes the reply box, the disabled GET WEIGHT and
+    // the status box to the port list.
+    Focus(window, "key Tab Tab Tab");
+    Shell("sleep 0.3; xdotool key F4; sleep 0.5; xdotool key Down Return; sleep 0.3");
+    Shell("xdotool key Tab Up Down Tab Tab Tab Tab; sleep 0.3; xdotool key space");
+    const std::string box = FindWindow("SERIAL COMM CONFIGURATION");
+    ASSERT_FALSE(box.empty()) << "Open Port showed no configuration box";
+    Focus(box, "key Return");
+    Shell("sleep 0.5");
+    // Back from Open Port past the status box to GET WEIGHT, now enabled.
+    Focus(window, "key shift+Tab shift+Tab");
+    Shell("sleep 0.3; xdotool key space; sleep 1.5");
+    Shell("xdotool key shift+Tab; sleep 0.3; xdotool key ctrl+a ctrl+c; sleep 0.3");
+    const std::string reply = Shell("timeout 5 xclip -o -selection clipboard");
+    Shell("xdotool key Tab Tab; sleep 0.5");
+    TakeScreenshot(shot, window);  // the status box has the focus
+    Shell("xdotool key ctrl+a ctrl+c; sleep 0.3");
+    const std::string status = Shell("timeout 5 xclip -o -selection clipboard");
+    Shell("xdotool key alt+space; sleep 0.5; xdotool key Down Return");
+    EXPECT_TRUE(valmora.Wait(std::chrono::seconds(10))) << "the system menu's Close did not end it";
+    EXPECT_TRUE(WIFEXITED(valmora.status) && WEXITSTATUS(valmora.status) == 0) << valmora.status;
+
+    EXPECT_EQ(scale.Received(), "W\r");
+    EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
+    EXPECT_EQ(status, "--- O K ---");
+
+    Screenshot image;
+    ASSERT_TRUE(image.Load(shot)) << shot;
+    auto px = [&](double x, double y) {
+        return std::pair<int, int>{static_cast<int>(std::lround(x * perUnitX)),
+                                   static_cast<int>(std::lround(y * perUnitY))};
+    };
+    // The focused status box keeps its text centred: its left quarter is all green.
+    const Rgb green{0, 180, 0}, blue{0, 0, 255};
+    int offGreen = 0;
+    const auto [left, top] = px(143, 112);
+    const auto [quarter, bottom] = px(140 + 164 / 4, 130);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < quarter; ++x) offGreen += Near(image.At(x, y), green) ? 0 : 1;
+    EXPECT_EQ(offGreen, 0) << "text in the left quarter of the focused status box";
+    // The reply box shows its scroll bar, though one line of text fits.
+    const auto [stripX, stripY] = px(304, 200);
+    const Rgb strip = image.At(stripX - 8, stripY);
+    EXPECT_FALSE(Near(strip, blue)) << "no scroll bar in the reply box: " << Describe(strip);
+}
+
 }  // namespace

@@ -39,6 +39,13 @@ Paint AskColours(HWND control, Fl_Color fallbackBackground) {
     return {c.brushValid ? ToFl(c.brushColour) : fallbackBackground, ToFl(c.text)};
 }
 
+// The control whose focus FLTK moved away when it was disabled, and where to.
+struct FocusTaken {
+    HWND from = nullptr;
+    Fl_Widget* to = nullptr;  // compared, never used
+};
+FocusTaken g_focusTaken;
+
 void SetFocusOf(HWND control) {
     if (control->parent != nullptr) control->parent->focus = control;
 }
@@ -416,10 +423,19 @@ void UpdateControlWidget(HWND control, Change what) {
             ApplyText(control, widget);
             break;
         case Change::Enabled:
-            if (control->enabled)
+            if (control->enabled) {
                 widget->activate();
-            else
+                // A control disabled while it had the focus (GET WEIGHT during its request)
+                // has it back when enabled again, if the focus stayed where FLTK moved it: on
+                // Windows disabling a control does not move the focus.
+                if (g_focusTaken.from == control && Fl::focus() == g_focusTaken.to)
+                    widget->take_focus();
+                g_focusTaken = {};
+            } else {
+                const bool hadFocus = widget->contains(Fl::focus()) != 0;
                 widget->deactivate();
+                if (hadFocus) g_focusTaken = {control, Fl::focus()};
+            }
             break;
         case Change::Visible:
             if (control->visible)

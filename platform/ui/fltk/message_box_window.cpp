@@ -186,9 +186,12 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
 
     const Point centre = CentrePoint(ownerWindow);
     box.position(centre.x - width / 2, centre.y - height / 2);
+    // The control that has the focus gets it back when the box closes, as on Windows.
+    Fl_Widget_Tracker focused(Fl::focus());
     box.show();
     ok->take_focus();
     while (box.shown()) Fl::wait();
+    if (focused.exists() && focused.widget() != nullptr) focused.widget()->take_focus();
     return IDOK;
 }
 
