@@ -206,8 +206,7 @@ int UnitsToPixelsY(int units) {
 }
 
 std::unique_ptr<Backend> CreateFltkBackend() {
-    if (!DisplayAvailable()) return nullptr;
-    fl_open_display();
+    if (!OpenDisplayForFltk()) return nullptr;
     float h = 96, v = 96;
     Fl::screen_dpi(h, v);
     // Quarter steps, never below the 96 DPI size.
