@@ -24,43 +24,14 @@
 #include "platform/ui/framework.h"
 #include "tests/tools/screenshot_pixels.h"
 #include "tests/tools/x_session.h"
+#include "tests/ui/operator_run.h"
 
 namespace {
 
 using namespace posbench::ui;
 using namespace posbench::xsession;
-
-// Runs the dialog modally while `operatorSteps` drives it from another thread; however
-// the operator fails, the dialog ends within 60 seconds.
-INT_PTR RunWithOperator(CDialog& dlg, const std::function<void()>& operatorSteps) {
-    std::thread operatorThread(operatorSteps);
-    Fl::add_timeout(
-        60.0,
-        [](void* data) {
-            for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::first_window()) w->hide();
-            static_cast<CDialog*>(data)->EndDialog(-2);
-        },
-        &dlg);
-    INT_PTR result = dlg.DoModal();
-    Fl::remove_timeout(nullptr, &dlg);
-    operatorThread.join();
-    return result;
-}
-
-class RealBackend {
-  public:
-    RealBackend() : m_backend(fltk::CreateFltkBackend()) {
-        if (m_backend) m_previous = SetBackend(m_backend.get());
-    }
-    ~RealBackend() {
-        if (m_backend) SetBackend(m_previous);
-    }
-    bool Ready() const { return m_backend != nullptr; }
-
-  private:
-    std::unique_ptr<Backend> m_backend;
-    Backend* m_previous = nullptr;
-};
+using posbench::ui::testing::RealBackend;
+using posbench::ui::testing::RunWithOperator;
 
 // A rectangle on the screen, in pixels.
 struct Box {

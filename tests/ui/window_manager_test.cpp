@@ -17,11 +17,14 @@
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/framework.h"
 #include "tests/tools/x_session.h"
+#include "tests/ui/operator_run.h"
 
 namespace {
 
 using namespace posbench::ui;
 using namespace posbench::xsession;
+using posbench::ui::testing::RealBackend;
+using posbench::ui::testing::RunWithOperator;
 
 constexpr const char* kOwnedCaption = "SERIAL COMM CONFIGURATION";
 
@@ -97,9 +100,8 @@ TEST(WindowManager, MessageBoxesAreDialogsOfTheirOwnerAndMoveUsesTheManager) {
     Background openbox("openbox --sm-disable", 90);
     ASSERT_TRUE(WaitFor([] { return ManagerName() == "\"Openbox\""; })) << "openbox did not start";
 
-    std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
-    ASSERT_NE(backend, nullptr);
-    Backend* previous = SetBackend(backend.get());
+    RealBackend backend;
+    ASSERT_TRUE(backend.Ready());
     ResourceSet r;
     DialogTemplate d;
     d.id = 106;
@@ -119,7 +121,8 @@ TEST(WindowManager, MessageBoxesAreDialogsOfTheirOwnerAndMoveUsesTheManager) {
     std::string dialog, owned, ownedProps, copied, unowned, unownedTransient;
     int boxOverDialogAfterOther = 0, boxOverDialogAfterBack = 0, otherOverDialog = 0;
     int xBefore = -1, xAfter = -1;
-    std::thread operatorThread([&] {
+    CManagerDlg dlg;
+    INT_PTR result = RunWithOperator(dlg, [&] {
         dialog = FindWindow("Manager Test");
         if (dialog.empty()) return;
         Shell("xdotool windowactivate --sync " + dialog + "; sleep 0.3; xdotool key space");
@@ -162,18 +165,6 @@ TEST(WindowManager, MessageBoxesAreDialogsOfTheirOwnerAndMoveUsesTheManager) {
         xAfter = WindowX(dialog);
         Shell("xdotool windowactivate --sync " + dialog + "; sleep 0.2; xdotool key Escape");
     });
-    CManagerDlg dlg;
-    Fl::add_timeout(
-        60.0,
-        [](void* data) {
-            for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::first_window()) w->hide();
-            static_cast<CManagerDlg*>(data)->EndDialog(-2);
-        },
-        &dlg);
-    INT_PTR result = dlg.DoModal();
-    Fl::remove_timeout(nullptr, &dlg);
-    operatorThread.join();
-    SetBackend(previous);
 
     ASSERT_FALSE(dialog.empty());
     ASSERT_FALSE(owned.empty()) << "no box titled " << kOwnedCaption;
