@@ -52,4 +52,27 @@ TEST(TextForms, MenuEntryTextDropsTheKeyHint) {
     EXPECT_EQ(MenuEntryText("&About Valmora..."), "&About Valmora...");
 }
 
+TEST(TextForms, MessageBoxCopyTextHasTheDashedLayout) {
+    EXPECT_EQ(
+        MessageBoxCopyText("Configure Port", "You must configure the port before opening", {"OK"}),
+        "---------------------------\n"
+        "Configure Port\n"
+        "---------------------------\n"
+        "You must configure the port before opening\n"
+        "---------------------------\n"
+        "OK   \n"
+        "---------------------------\n");
+    // The text's own lines, whatever ends them; several buttons in a row.
+    EXPECT_EQ(MessageBoxCopyText("Q", "A Port is Already Open\nExit\r\nRestart", {"Yes", "No"}),
+              "---------------------------\n"
+              "Q\n"
+              "---------------------------\n"
+              "A Port is Already Open\n"
+              "Exit\n"
+              "Restart\n"
+              "---------------------------\n"
+              "Yes   No   \n"
+              "---------------------------\n");
+}
+
 }  // namespace

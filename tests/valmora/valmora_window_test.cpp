@@ -4,7 +4,6 @@
 // screenshots, during the request and after it, kept as artifacts; their texts are
 // read through the clipboard.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +20,7 @@
 
 #include "devices/virtual-scale/virtual_scale.h"
 #include "tests/serial/private_namespace.h"
+#include "tests/tools/screenshot_pixels.h"
 #include "tests/tools/x_session.h"
 
 extern char** environ;
@@ -28,45 +28,6 @@ extern char** environ;
 namespace {
 
 using namespace posbench::xsession;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-class Screenshot {
-  public:
-    bool Load(const std::string& path) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-        image.format = PNG_FORMAT_RGB;
-        m_pixels.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, m_pixels.data(), 0, nullptr)) return false;
-        m_width = static_cast<int>(image.width);
-        m_height = static_cast<int>(image.height);
-        return true;
-    }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    Rgb At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {-1, -1, -1};
-        const std::size_t i = (static_cast<std::size_t>(y) * m_width + x) * 3;
-        return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]};
-    }
-
-  private:
-    std::vector<unsigned char> m_pixels;
-    int m_width = 0, m_height = 0;
-};
-
-bool Near(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
-
-std::string Describe(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
-}
 
 // The program, started directly (no shell) with the test's environment, which names
 // the private namespace.
@@ -195,6 +156,71 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     };
     EXPECT_GT(textIn(142, 157, 300, 170), 100) << "no text in the reply box";
     EXPECT_GT(textIn(180, 112, 264, 130), 20) << "no text in the status box";
+}
+
+// The whole run from the keyboard alone, as an operator without a mouse: Tab to the
+// port list, F4 and the arrows to choose port 7, the arrows in the baud list, Space on
+// Open Port, Enter for the configuration box, Space on GET WEIGHT, the texts copied with
+// the keys, and Alt+Space for the system menu's Close.
+TEST(ValmoraWindow, KeyboardAloneChoosesPortSevenGetsAWeightAndExits) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    PrivateNamespace devices;
+    VirtualScale scale("COM7", ScaleSettings{}, nullptr);
+    std::string error;
+    ASSERT_TRUE(scale.Start(&error)) << error;
+    const std::string shot = FreshArtifact("valmora_keyboard.png");
+
+    Program valmora(POSBENCH_VALMORA);
+    ASSERT_TRUE(valmora.Started());
+    const std::string window = FindWindow("Valmora");
+    ASSERT_FALSE(window.empty()) << "no window titled Valmora";
+    const WindowSize size = Geometry(window);
+    const double perUnitX = size.width / 320.0, perUnitY = size.height / 297.0;
+
+    // The focus starts on EXIT; Tab passes the reply box, the disabled GET WEIGHT and
+    // the status box to the port list.
+    Focus(window, "key Tab Tab Tab");
+    Shell("sleep 0.3; xdotool key F4; sleep 0.5; xdotool key Down Return; sleep 0.3");
+    Shell("xdotool key Tab Up Down Tab Tab Tab Tab; sleep 0.3; xdotool key space");
+    const std::string box = FindWindow("SERIAL COMM CONFIGURATION");
+    ASSERT_FALSE(box.empty()) << "Open Port showed no configuration box";
+    Focus(box, "key Return");
+    Shell("sleep 0.5");
+    // Back from Open Port past the status box to GET WEIGHT, now enabled.
+    Focus(window, "key shift+Tab shift+Tab");
+    Shell("sleep 0.3; xdotool key space; sleep 1.5");
+    Shell("xdotool key shift+Tab; sleep 0.3; xdotool key ctrl+a ctrl+c; sleep 0.3");
+    const std::string reply = Shell("timeout 5 xclip -o -selection clipboard");
+    Shell("xdotool key Tab Tab; sleep 0.5");
+    TakeScreenshot(shot, window);  // the status box has the focus
+    Shell("xdotool key ctrl+a ctrl+c; sleep 0.3");
+    const std::string status = Shell("timeout 5 xclip -o -selection clipboard");
+    Shell("xdotool key alt+space; sleep 0.5; xdotool key Down Return");
+    EXPECT_TRUE(valmora.Wait(std::chrono::seconds(10))) << "the system menu's Close did not end it";
+    EXPECT_TRUE(WIFEXITED(valmora.status) && WEXITSTATUS(valmora.status) == 0) << valmora.status;
+
+    EXPECT_EQ(scale.Received(), "W\r");
+    EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
+    EXPECT_EQ(status, "--- O K ---");
+
+    Screenshot image;
+    ASSERT_TRUE(image.Load(shot)) << shot;
+    auto px = [&](double x, double y) {
+        return std::pair<int, int>{static_cast<int>(std::lround(x * perUnitX)),
+                                   static_cast<int>(std::lround(y * perUnitY))};
+    };
+    // The focused status box keeps its text centred: its left quarter is all green.
+    const Rgb green{0, 180, 0}, blue{0, 0, 255};
+    int offGreen = 0;
+    const auto [left, top] = px(143, 112);
+    const auto [quarter, bottom] = px(140 + 164 / 4, 130);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < quarter; ++x) offGreen += Near(image.At(x, y), green) ? 0 : 1;
+    EXPECT_EQ(offGreen, 0) << "text in the left quarter of the focused status box";
+    // The reply box shows its scroll bar, though one line of text fits.
+    const auto [stripX, stripY] = px(304, 200);
+    const Rgb strip = image.At(stripX - 8, stripY);
+    EXPECT_FALSE(Near(strip, blue)) << "no scroll bar in the reply box: " << Describe(strip);
 }
 
 }  // namespace

@@ -5,16 +5,19 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Input_Choice.H>
-#include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/control_colors.h"
+#include "platform/ui/fltk/combo_keys.h"
+#include "platform/ui/fltk/drop_list.h"
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/text_forms.h"
 #include "platform/ui/icon.h"
@@ -35,6 +38,13 @@ Paint AskColours(HWND control, Fl_Color fallbackBackground) {
     ControlColours c = QueryControlColours(control);
     return {c.brushValid ? ToFl(c.brushColour) : fallbackBackground, ToFl(c.text)};
 }
+
+// The control whose focus FLTK moved away when it was disabled, and where to.
+struct FocusTaken {
+    HWND from = nullptr;
+    Fl_Widget* to = nullptr;  // compared, never used
+};
+FocusTaken g_focusTaken;
 
 void SetFocusOf(HWND control) {
     if (control->parent != nullptr) control->parent->focus = control;
@@ -62,17 +72,28 @@ class GroupBoxWidget : public Fl_Widget {
         : Fl_Widget(x, y, w, h), m_control(control) {}
     void draw() override {
         Paint paint = AskColours(m_control, FL_BACKGROUND_COLOR);
+        // A dialog-frame edge: a raised double edge and a face line around the whole box,
+        // with the group's own frame and caption inside it.
+        int X = x(), Y = y(), W = w(), H = h();
+        if (m_control->styles & style::DialogFrame) {
+            fl_draw_box(FL_UP_FRAME, X, Y, W, H, FL_BACKGROUND_COLOR);
+            const int edge = Fl::box_dx(FL_UP_FRAME) + 1;
+            X += edge;
+            Y += edge;
+            W -= 2 * edge;
+            H -= 2 * edge;
+        }
         fl_font(labelfont(), labelsize());
         const std::string caption = MenuEntryText(m_control->text);
         int textWidth = caption.empty() ? 0 : static_cast<int>(fl_width(caption.c_str())) + 4;
-        int lineY = y() + fl_height() / 2;
-        fl_draw_box(FL_ENGRAVED_FRAME, x(), lineY, w(), h() - (lineY - y()), FL_BLACK);
+        int lineY = Y + fl_height() / 2;
+        fl_draw_box(FL_ENGRAVED_FRAME, X, lineY, W, H - (lineY - Y), FL_BLACK);
         if (textWidth == 0) return;
-        int textX = (m_control->styles & style::Centered) ? x() + (w() - textWidth) / 2 : x() + 6;
+        int textX = (m_control->styles & style::Centered) ? X + (W - textWidth) / 2 : X + 6;
         fl_color(parent() ? parent()->color() : FL_BACKGROUND_COLOR);
-        fl_rectf(textX, y(), textWidth, fl_height());
+        fl_rectf(textX, Y, textWidth, fl_height());
         fl_color(active_r() ? paint.text : fl_inactive(paint.text));
-        fl_draw(caption.c_str(), textX + 2, y(), textWidth, fl_height(),
+        fl_draw(caption.c_str(), textX + 2, Y, textWidth, fl_height(),
                 FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
 
@@ -131,19 +152,37 @@ class EditWidget : public Fl_Input {
         Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
         color(paint.background);
         textcolor(paint.text);
-        if ((m_control->styles & style::Centered) && Fl::focus() != this) {
-            // Centred text while the box is not being edited.
-            draw_box(box(), paint.background);
-            fl_font(textfont(), textsize());
-            fl_color(active_r() ? paint.text : fl_inactive(paint.text));
-            fl_draw(value(), x() + Fl::box_dx(box()), y(), w() - Fl::box_dw(box()), h(),
-                    FL_ALIGN_CENTER | FL_ALIGN_CLIP, nullptr, 0);
+        if (!(m_control->styles & style::Centered)) {
+            Fl_Input::draw();
             return;
         }
-        Fl_Input::draw();
+        // Centred text, also while the box is being edited: the text starts at the offset
+        // that centres it, and the whole box is drawn each time the offset may move.
+        draw_box(box(), paint.background);
+        clear_damage(FL_DAMAGE_ALL);
+        const int offset = CentreOffset();
+        drawtext(x() + Fl::box_dx(box()) + offset, y() + Fl::box_dy(box()),
+                 w() - Fl::box_dw(box()) - offset, h() - Fl::box_dh(box()));
+    }
+    int handle(int event) override {
+        if (!(m_control->styles & style::Centered) ||
+            (event != FL_PUSH && event != FL_DRAG && event != FL_RELEASE))
+            return Fl_Input::handle(event);
+        // The mouse works on the text where it is drawn.
+        const int offset = CentreOffset();
+        Fl::e_x -= offset;
+        const int used = Fl_Input::handle(event);
+        Fl::e_x += offset;
+        return used;
     }
 
   private:
+    int CentreOffset() {
+        fl_font(textfont(), textsize());
+        const int inner = w() - Fl::box_dw(box());
+        const int text = static_cast<int>(std::ceil(fl_width(value()))) + 6;  // margins, caret
+        return std::max(0, (inner - text) / 2);
+    }
     HWND m_control;
 };
 
@@ -167,6 +206,24 @@ class MultiEditWidget : public Fl_Text_Editor {
         m_setting = true;
         m_buffer->text(ToWidgetLines(text).c_str());
         m_setting = false;
+        insert_position(0);  // the caret at the start, and the start in view
+        show_insert_position();
+    }
+    void resize(int x, int y, int w, int h) override {
+        Fl_Text_Editor::resize(x, y, w, h);
+        if (!(m_control->styles & style::VScroll)) return;
+        // The vertical scroll bar of the style is always there, disabled while the text
+        // fits; the text keeps clear of it.
+        if (mVScrollBar->visible()) {
+            mVScrollBar->activate();
+            return;
+        }
+        const int width = scrollbar_width();
+        mVScrollBar->resize(x + w - Fl::box_dx(box()) - width, y + Fl::box_dy(box()), width,
+                            h - Fl::box_dh(box()));
+        mVScrollBar->set_visible();
+        mVScrollBar->deactivate();
+        text_area.w = std::max(0, text_area.w - width);
     }
     int handle(int event) override {
         if (event == FL_KEYBOARD) {
@@ -201,26 +258,13 @@ class MultiEditWidget : public Fl_Text_Editor {
 
 class ComboWidget : public Fl_Input_Choice {
   public:
-    ComboWidget(HWND control, int x, int y, int w, int h)
-        : Fl_Input_Choice(x, y, w, h), m_control(control) {
+    ComboWidget(HWND control, int x, int y, int w, int h, int listHeight)
+        : Fl_Input_Choice(x, y, w, h), m_control(control), m_listHeight(listHeight) {
         menubutton()->clear_visible_focus();  // one Tab stop: the edit field
         when(FL_WHEN_CHANGED);
         callback(Changed, control);
     }
-    void SetItems() {
-        menubutton()->clear();
-        for (const std::string& item : m_control->items) {
-            int index = menubutton()->add(LiteralMenuPath(item).c_str());
-            // The text as it is: no shortcut underline, no symbol.
-            menubutton()->replace(index, LiteralMenuLabel(item).c_str());
-        }
-        SetSelection();
-    }
-    void SetSelection() {
-        if (m_control->curSel >= 0 && m_control->curSel < menubutton()->size())
-            menubutton()->value(m_control->curSel);
-        SetText();
-    }
+    void SetSelection() { SetText(); }
     void SetText() { input()->value(m_control->text.c_str()); }
     void draw() override {
         Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
@@ -231,34 +275,52 @@ class ComboWidget : public Fl_Input_Choice {
     int handle(int event) override {
         if (event == FL_FOCUS || (event == FL_PUSH && Fl::event_inside(input())))
             SetFocusOf(m_control);
-        if (event == FL_PUSH && Fl::event_inside(menubutton()) && menubutton()->size() > 1) {
-            // The list drops down under the whole combo box, as wide as it.
-            const Fl_Menu_Item* chosen = menubutton()->menu()->pulldown(
-                x(), y() + h(), w(), 0, menubutton()->mvalue(), menubutton());
-            if (chosen != nullptr) menubutton()->picked(chosen);
+        if (event == FL_PUSH && Fl::event_inside(menubutton())) {
+            SetFocusOf(m_control);
+            input()->take_focus();
+            DropDown();
             return 1;
         }
         return Fl_Input_Choice::handle(event);
     }
+    // A key pressed while the edit field has the focus; true when the combo used it.
+    bool HandleKey() {
+        const ComboKeyResult r =
+            ComboKeyStep(ComboKeyOfEvent(), false, m_control->items, m_control->curSel, 0);
+        if (r.action == ComboKeyResult::Action::Open) {
+            DropDown();
+            return true;
+        }
+        if (r.action == ComboKeyResult::Action::Select) {
+            if (r.index != m_control->curSel) Choose(r.index);
+            return true;
+        }
+        return false;
+    }
 
   private:
+    void DropDown() {
+        if (m_control->items.empty()) return;
+        const DropListChoice choice = RunDropList(this, m_control->items, m_control->curSel,
+                                                  m_listHeight, input()->textsize());
+        if (choice.taken && choice.index >= 0) Choose(choice.index);
+    }
+    // A list selection: the edit field shows the item, and the dialog hears of it.
+    void Choose(int index) {
+        if (index < 0 || index >= static_cast<int>(m_control->items.size())) return;
+        m_control->curSel = index;
+        m_control->text = m_control->items[static_cast<size_t>(index)];
+        SetText();
+        NotifyParent(m_control, CBN_SELCHANGE);
+    }
     static void Changed(Fl_Widget* widget, void* data) {
         auto* self = static_cast<ComboWidget*>(widget);
         HWND control = static_cast<HWND>(data);
-        if (self->menubutton()->changed()) {
-            self->menubutton()->clear_changed();
-            int index = self->menubutton()->value();
-            if (index < 0 || index >= static_cast<int>(control->items.size())) return;
-            control->curSel = index;
-            control->text = control->items[static_cast<size_t>(index)];
-            self->SetText();
-            NotifyParent(control, CBN_SELCHANGE);
-        } else {
-            control->text = self->input()->value();
-            NotifyParent(control, CBN_EDITCHANGE);
-        }
+        control->text = self->input()->value();
+        NotifyParent(control, CBN_EDITCHANGE);
     }
     HWND m_control;
+    int m_listHeight;
 };
 
 void ButtonClicked(Fl_Widget*, void* data) {
@@ -279,10 +341,13 @@ void ApplyText(HWND control, Fl_Widget* widget) {
             widget->copy_label(LiteralLabel(control->text).c_str());
             break;
         case ControlKind::Edit:
-            if (control->styles & style::MultiLine)
+            if (control->styles & style::MultiLine) {
                 static_cast<MultiEditWidget*>(widget)->SetText(control->text);
-            else
-                static_cast<Fl_Input*>(widget)->value(control->text.c_str());
+            } else {
+                auto* edit = static_cast<Fl_Input*>(widget);
+                edit->value(control->text.c_str());
+                edit->position(0);  // the caret at the start, and the start in view
+            }
             break;
         case ControlKind::ComboBox:
             static_cast<ComboWidget*>(widget)->SetText();
@@ -300,7 +365,8 @@ bool WantsReturn(HWND control) {
            (control->styles & style::MultiLine) && (control->styles & style::WantReturn);
 }
 
-Fl_Widget* CreateControlWidget(HWND control, int x, int y, int w, int h, int fontSize) {
+Fl_Widget* CreateControlWidget(HWND control, int x, int y, int w, int h, int fontSize,
+                               int listHeight) {
     Fl_Widget* widget = nullptr;
     switch (control->kind) {
         case ControlKind::PushButton:
@@ -332,10 +398,8 @@ Fl_Widget* CreateControlWidget(HWND control, int x, int y, int w, int h, int fon
             widget->box((control->styles & style::Border) ? FL_DOWN_BOX : FL_FLAT_BOX);
             break;
         case ControlKind::ComboBox: {
-            auto* combo = new ComboWidget(control, x, y, w, h);
+            auto* combo = new ComboWidget(control, x, y, w, h, listHeight);
             combo->textsize(fontSize);
-            combo->menubutton()->textsize(fontSize);
-            combo->SetItems();
             widget = combo;
             break;
         }
@@ -359,20 +423,25 @@ void UpdateControlWidget(HWND control, Change what) {
             ApplyText(control, widget);
             break;
         case Change::Enabled:
-            if (control->enabled)
+            if (control->enabled) {
                 widget->activate();
-            else
+                // A control disabled while it had the focus (GET WEIGHT during its request)
+                // has it back when enabled again, if the focus stayed where FLTK moved it: on
+                // Windows disabling a control does not move the focus.
+                if (g_focusTaken.from == control && Fl::focus() == g_focusTaken.to)
+                    widget->take_focus();
+                g_focusTaken = {};
+            } else {
+                const bool hadFocus = widget->contains(Fl::focus()) != 0;
                 widget->deactivate();
+                if (hadFocus) g_focusTaken = {control, Fl::focus()};
+            }
             break;
         case Change::Visible:
             if (control->visible)
                 widget->show();
             else
                 widget->hide();
-            break;
-        case Change::Items:
-            if (control->kind == ControlKind::ComboBox)
-                static_cast<ComboWidget*>(widget)->SetItems();
             break;
         case Change::Selection:
             if (control->kind == ControlKind::ComboBox)
@@ -382,6 +451,13 @@ void UpdateControlWidget(HWND control, Change what) {
             break;
     }
     widget->redraw();
+}
+
+bool HandleControlKey(HWND control) {
+    if (control == nullptr || control->kind != ControlKind::ComboBox || control->view == nullptr)
+        return false;
+    auto* combo = static_cast<ComboWidget*>(static_cast<Fl_Widget*>(control->view));
+    return combo->active_r() && combo->HandleKey();
 }
 
 HWND ControlOf(Fl_Widget* widget) {

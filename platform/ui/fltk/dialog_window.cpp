@@ -11,6 +11,7 @@
 #include "platform/ui/fltk/control_widgets.h"
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/fltk/window_manager.h"
 #include "platform/ui/menu.h"
 
 namespace posbench::ui::fltk {
@@ -53,6 +54,8 @@ void DialogWindow::DrawDefault() {
 }
 
 int DialogWindow::HandleDialogKey() {
+    if (HWND control = ControlOf(Fl::focus()))
+        if (control->parent == m_dialog && HandleControlKey(control)) return 1;
     int key = Fl::event_key();
     bool alt = Fl::event_state(FL_ALT) != 0;
     if (key == FL_Escape) {
@@ -104,7 +107,10 @@ void DialogWindow::OpenSystemMenu(int x, int y) {
     std::vector<std::string> texts;
     texts.reserve(items.size());
     std::vector<Fl_Menu_Item> menu;
+    // Moving and sizing are the window manager's: without one the entries would do nothing.
+    const bool windowManager = WindowManagerRunning();
     for (const MenuItem& item : items) {
+        if ((item.id == SC_MOVE || item.id == SC_SIZE) && !windowManager) continue;
         if (item.flags & MF_SEPARATOR) {
             if (!menu.empty()) menu.back().flags |= FL_MENU_DIVIDER;
             continue;

@@ -1,13 +1,16 @@
 #include "platform/ui/fltk/display_probe.h"
 
-#include <X11/Xlib.h>
+#include <FL/x.H>
 
 namespace posbench::ui::fltk {
 
-bool DisplayAvailable() {
+bool OpenDisplayForFltk() {
+    // One connection, kept for FLTK: a probe that closed its own connection first could
+    // leave the server without clients, and an X server that resets then refuses the
+    // next connection for a moment.
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
-    XCloseDisplay(display);
+    fl_open_display(display);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Whether an X display can be opened, asked without FLTK (which exits when it
-// cannot open one).
+// Opens the X display and gives it to FLTK; false when there is none (FLTK itself
+// exits when it cannot open one).
 namespace posbench::ui::fltk {
-bool DisplayAvailable();
+bool OpenDisplayForFltk();
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/message_box_window.h"
 #include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/fltk/window_manager.h"
 #include "platform/ui/icon.h"
 
 namespace posbench::ui::fltk {
@@ -79,11 +80,15 @@ class FltkBackend : public Backend {
             int x = UnitsToPixelsX(child->x), y = UnitsToPixelsY(child->y);
             int cw = UnitsToPixelsX(child->x + child->cx) - x;
             int ch = UnitsToPixelsY(child->y + child->cy) - y;
-            if (child->kind == ControlKind::ComboBox)
+            int listHeight = 0;
+            if (child->kind == ControlKind::ComboBox) {
+                const int full = ch;
                 ch = std::min(ch, UnitsToPixelsY(child->y + kComboFieldUnits) - y);
+                listHeight = std::max(full - ch, UnitsToPixelsY(kComboFieldUnits));
+            }
             child->clientWidth = cw;
             child->clientHeight = ch;
-            CreateControlWidget(child.get(), x, y, cw, ch, FontSize());
+            CreateControlWidget(child.get(), x, y, cw, ch, FontSize(), listHeight);
         }
         window->end();
     }
@@ -160,8 +165,13 @@ class FltkBackend : public Backend {
             case SC_KEYMENU:
                 window->OpenSystemMenu(0, 0);
                 break;
+            case SC_MOVE:
+            case SC_SIZE:
+                // The window manager owns the frame: it moves or sizes with the keys.
+                if (WindowManagerRunning()) StartKeyboardMoveResize(window, command == SC_SIZE);
+                break;
             default:
-                break;  // moving and sizing belong to the window manager here
+                break;
         }
     }
 
@@ -196,8 +206,7 @@ int UnitsToPixelsY(int units) {
 }
 
 std::unique_ptr<Backend> CreateFltkBackend() {
-    if (!DisplayAvailable()) return nullptr;
-    fl_open_display();
+    if (!OpenDisplayForFltk()) return nullptr;
     float h = 96, v = 96;
     Fl::screen_dpi(h, v);
     // Quarter steps, never below the 96 DPI size.

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/fltk/centre_point.h"
 #include "platform/ui/fltk/text_forms.h"
+#include "platform/ui/fltk/window_manager.h"
 #include "platform/ui/window_node.h"
 
 namespace posbench::ui::fltk {
@@ -102,10 +104,18 @@ class TextLinesWidget : public Fl_Widget {
 
 class BoxWindow : public Fl_Double_Window {
   public:
-    BoxWindow(int w, int h, const char* caption) : Fl_Double_Window(w, h, caption) {}
+    BoxWindow(int w, int h, const char* caption, std::string copyText, Fl_Window* owner)
+        : Fl_Double_Window(w, h, caption), m_copyText(std::move(copyText)), m_owner(owner) {}
     int handle(int event) override {
+        // The X window exists now, before the window manager sees it mapped.
+        if (event == FL_SHOW) MarkAsDialogOf(this, m_owner);
         if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
             int key = Fl::event_key();
+            if ((key == 'c' || key == FL_Insert) && Fl::event_state(FL_CTRL)) {
+                // The whole box to the clipboard, for pasting into a report.
+                Fl::copy(m_copyText.c_str(), static_cast<int>(m_copyText.size()), 1);
+                return 1;
+            }
             if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ') {
                 hide();
                 return 1;
@@ -113,7 +123,19 @@ class BoxWindow : public Fl_Double_Window {
         }
         return Fl_Double_Window::handle(event);
     }
+
+  private:
+    std::string m_copyText;
+    Fl_Window* m_owner;
 };
+
+// The window a box is shown for: its owner's dialog, or for a box without an owner the
+// program's main dialog, the first one opened.
+Fl_Window* OwnerWindowOf(const MessageBoxRequest& request) {
+    HWND owner = request.owner != nullptr ? request.owner->TopLevel() : nullptr;
+    if (owner == nullptr && !OpenDialogs().empty()) owner = OpenDialogs().front();
+    return owner != nullptr ? static_cast<Fl_Window*>(owner->view) : nullptr;
+}
 
 void Close(Fl_Widget* widget, void*) {
     widget->window()->hide();
@@ -136,9 +158,17 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
     int bodyHeight = std::max(textHeight, icon != BoxIcon::NoIcon ? iconSize : 0);
     int width = std::max(textX + textWidth + margin, buttonW + 2 * margin);
     width = std::max(width, px(120));
+    // Wide enough for a window manager's title bar to show the whole caption: its font
+    // may be wider than our condensed one, and the bar also holds an icon and buttons.
+    fl_font(FL_HELVETICA_BOLD, m_fontSize);
+    width = std::max(
+        width, static_cast<int>(std::ceil(fl_width(request.caption.c_str()) * 1.3)) + px(100));
     int height = margin + bodyHeight + margin + buttonH + margin;
 
-    BoxWindow box(width, height, request.caption.c_str());
+    const std::vector<std::string> buttons = {"OK"};
+    Fl_Window* ownerWindow = OwnerWindowOf(request);
+    BoxWindow box(width, height, request.caption.c_str(),
+                  MessageBoxCopyText(request.caption, request.text, buttons), ownerWindow);
     box.copy_label(request.caption.c_str());
     box.callback(Close);
     // A raised edge, so the box stands out from its owner even with no window frame.
@@ -147,20 +177,21 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
     auto* text = new TextLinesWidget(lines, textX, margin + (bodyHeight - textHeight) / 2,
                                      textWidth + 1, textHeight, lineHeight);
     text->labelsize(m_fontSize);
-    auto* ok =
-        new Fl_Button((width - buttonW) / 2, height - margin - buttonH, buttonW, buttonH, "OK");
+    auto* ok = new Fl_Button((width - buttonW) / 2, height - margin - buttonH, buttonW, buttonH,
+                             buttons.front().c_str());
     ok->labelsize(m_fontSize);
     ok->callback(Close);
     box.end();
     box.set_modal();
 
-    HWND owner = request.owner != nullptr ? request.owner->TopLevel() : nullptr;
-    auto* ownerWindow = owner != nullptr ? static_cast<Fl_Window*>(owner->view) : nullptr;
     const Point centre = CentrePoint(ownerWindow);
     box.position(centre.x - width / 2, centre.y - height / 2);
+    // The control that has the focus gets it back when the box closes, as on Windows.
+    Fl_Widget_Tracker focused(Fl::focus());
     box.show();
     ok->take_focus();
     while (box.shown()) Fl::wait();
+    if (focused.exists() && focused.widget() != nullptr) focused.widget()->take_focus();
     return IDOK;
 }
 

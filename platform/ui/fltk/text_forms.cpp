@@ -67,4 +67,14 @@ std::string MenuEntryText(const std::string& text) {
     return text.substr(0, text.find('\t'));
 }
 
+std::string MessageBoxCopyText(const std::string& caption, const std::string& text,
+                               const std::vector<std::string>& buttons) {
+    const std::string rule = "---------------------------\n";
+    std::string row;
+    for (const std::string& button : buttons) row += button + "   ";
+    std::string lines;
+    for (const std::string& line : LabelLines(text)) lines += line + "\n";
+    return rule + caption + "\n" + rule + lines + rule + row + "\n" + rule;
+}
+
 }  // namespace posbench::ui::fltk

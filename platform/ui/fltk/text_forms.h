@@ -22,5 +22,10 @@ std::string ToWidgetLines(const std::string& text);
 std::string FromWidgetLines(const std::string& text);
 // A menu entry's text and the key hint after its TAB ("&Close\tAlt+F4").
 std::string MenuEntryText(const std::string& text);
+// What Ctrl+C in a message box copies, in the layout operators know from Windows: the
+// caption, the text and the button row, each under a line of dashes, the buttons each
+// followed by three blanks. Every line ends with "\n" (the text's lines as a label shows them).
+std::string MessageBoxCopyText(const std::string& caption, const std::string& text,
+                               const std::vector<std::string>& buttons);
 
 }  // namespace posbench::ui::fltk

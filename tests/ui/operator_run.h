@@ -1,0 +1,48 @@
+#pragma once
+// For real-window tests in this folder: the FLTK backend installed for a test's length,
+// and a dialog run modally while an operator thread drives it through the display.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/ui/fltk/fltk_backend.h"
+#include "platform/ui/framework.h"
+
+namespace posbench::ui::testing {
+
+class RealBackend {
+  public:
+    RealBackend() : m_backend(fltk::CreateFltkBackend()) {
+        if (m_backend) m_previous = SetBackend(m_backend.get());
+    }
+    ~RealBackend() {
+        if (m_backend) SetBackend(m_previous);
+    }
+    bool Ready() const { return m_backend != nullptr; }
+
+  private:
+    std::unique_ptr<Backend> m_backend;
+    Backend* m_previous = nullptr;
+};
+
+// Runs the dialog modally while `operatorSteps` drives it from another thread; however
+// the operator fails, the dialog ends (with -2) within 60 seconds.
+inline INT_PTR RunWithOperator(CDialog& dlg, const std::function<void()>& operatorSteps) {
+    std::thread operatorThread(operatorSteps);
+    Fl::add_timeout(
+        60.0,
+        [](void* data) {
+            for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::first_window()) w->hide();
+            static_cast<CDialog*>(data)->EndDialog(-2);
+        },
+        &dlg);
+    INT_PTR result = dlg.DoModal();
+    Fl::remove_timeout(nullptr, &dlg);
+    operatorThread.join();
+    return result;
+}
+
+}  // namespace posbench::ui::testing
