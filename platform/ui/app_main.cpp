@@ -7,6 +7,8 @@
 #include "platform/ui/win_app.h"
 #if POSBENCH_UI_FLTK
 #include "platform/ui/fltk/fltk_backend.h"
+#elif POSBENCH_UI_WIN32
+#include "platform/ui/win32/win32_backend.h"
 #endif
 
 namespace posbench::ui {
@@ -16,6 +18,8 @@ int RunApplication(const ResourceSet& resources) {
     RegisterResources(resources);
 #if POSBENCH_UI_FLTK
     std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
+#elif POSBENCH_UI_WIN32
+    std::unique_ptr<Backend> backend = win32::CreateWin32Backend();
 #else
     std::unique_ptr<Backend> backend;
 #endif
