@@ -6,7 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${POSBENCH_JOBS:-$(nproc)}
 
 echo "== plain build"
 bash scripts/build.sh build -DPOSBENCH_WERROR=ON
@@ -16,6 +16,8 @@ echo "== real windows (xvfb)"
 if ctest --test-dir build -N -L gui | grep -q 'Total Tests: [1-9]'; then
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -L gui
 fi
+
+bash scripts/test-windows.sh build-windows build
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DPOSBENCH_WERROR=ON -DPOSBENCH_SANITIZE=ON -DPOSBENCH_GUI=OFF

@@ -1,8 +1,8 @@
 #include "platform/launch/win32/shell32_calls.h"
 
-#include <shellapi.h>
-
 #include "platform/base/win32/windows_api.h"
+// after windows.h, which it needs
+#include <shellapi.h>
 
 namespace posbench::launch::win32 {
 // No owner window: the request's owner is a window of our framework, and the system

@@ -1,8 +1,8 @@
 #include "platform/sound/win32/winmm_calls.h"
 
-#include <mmsystem.h>
-
 #include "platform/base/win32/windows_api.h"
+// after windows.h, which it needs
+#include <mmsystem.h>
 
 namespace posbench::sound::win32 {
 // The flags pass unchanged: the system looks the name up as an event alias, then as a

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# test-windows.sh [WINDOWS_DIR] [LINUX_BUILD_DIR]: cross-builds the Windows tree
+# (default build-windows) and runs its tests as .exe under Wine, in one scratch Wine
+# prefix, with a COM port mapped onto a virtual scale of the Linux build (default
+# build). Every Wine command runs through scripts/wine-safe.sh.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+windows=$(realpath -m "${1:-build-windows}")
+linux=$(realpath -m "${2:-build}")
+bash scripts/build-windows.sh "$windows"
+
+scratch=$(mktemp -d)
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+wine() { bash "$top/scripts/wine-safe.sh" "$@"; }
+pids=()
+cleanup() {
+  wine wineserver -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+echo "== Wine prefix"
+wine wineboot -i >/dev/null 2>&1
+wine wineserver -w
+
+# A virtual scale in a private device namespace, served to Wine through the relay.
+export POSBENCH_DEVICES=$scratch/devices
+"$linux/devices/virtual-scale/virtual-scale" COM7 --weight 01.23 >"$scratch/scale.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$POSBENCH_DEVICES/COM7" ] && break; sleep 0.05; done
+/usr/bin/python3 scripts/wine-pty-relay.py "$(readlink "$POSBENCH_DEVICES/COM7")" >"$scratch/relay" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$scratch/relay" ] && break; sleep 0.05; done
+wine wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$(head -n 1 "$scratch/relay")" /f >/dev/null
+wine wineserver -k || true
+wine wineserver -w
+
+echo "== Windows tests under Wine"
+failed=0
+for exe in "$windows"/tests/win32/test_win_*.exe; do
+  name=$(basename "$exe" .exe)
+  if ! (cd "$windows/tests/win32" && POSBENCH_SCALE_COM=7 WINEPATH= \
+        timeout 300 bash "$top/scripts/wine-safe.sh" wine "$exe" --gtest_brief=1 \
+        >"$scratch/$name.log" 2>&1); then
+    cat "$scratch/$name.log"
+    echo "FAILED: $name"
+    failed=1
+  else
+    echo "-- $name: $(grep -E "PASSED|SKIPPED" "$scratch/$name.log" | tr -d "\r" | tr "\n" " ")"
+  fi
+done
+[ "$failed" -eq 0 ]
+echo "== Windows tests passed"
