@@ -4,7 +4,6 @@
 // screenshots, during the request and after it, kept as artifacts; their texts are
 // read through the clipboard.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +20,7 @@
 
 #include "devices/virtual-scale/virtual_scale.h"
 #include "tests/serial/private_namespace.h"
+#include "tests/tools/screenshot_pixels.h"
 #include "tests/tools/x_session.h"
 
 extern char** environ;
@@ -28,45 +28,6 @@ extern char** environ;
 namespace {
 
 using namespace posbench::xsession;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-class Screenshot {
-  public:
-    bool Load(const std::string& path) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-        image.format = PNG_FORMAT_RGB;
-        m_pixels.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, m_pixels.data(), 0, nullptr)) return false;
-        m_width = static_cast<int>(image.width);
-        m_height = static_cast<int>(image.height);
-        return true;
-    }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    Rgb At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {-1, -1, -1};
-        const std::size_t i = (static_cast<std::size_t>(y) * m_width + x) * 3;
-        return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]};
-    }
-
-  private:
-    std::vector<unsigned char> m_pixels;
-    int m_width = 0, m_height = 0;
-};
-
-bool Near(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
-
-std::string Describe(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-           ")";
-}
 
 // The program, started directly (no shell) with the test's environment, which names
 // the private namespace.
