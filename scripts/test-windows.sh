@@ -2,7 +2,8 @@
 # test-windows.sh [WINDOWS_DIR] [LINUX_BUILD_DIR]: cross-builds the Windows tree
 # (default build-windows) and runs its tests as .exe under Wine, in one scratch Wine
 # prefix, with a COM port mapped onto a virtual scale of the Linux build (default
-# build). Every Wine command runs through scripts/wine-safe.sh.
+# build); then both programs in real windows under Wine and Xvfb against the virtual
+# devices (that build's tests/wine). Every Wine command runs through scripts/wine-safe.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -53,5 +54,13 @@ for exe in "$windows"/tests/win32/test_win_*.exe; do
     echo "-- $name: $(grep -E "PASSED|SKIPPED" "$scratch/$name.log" | tr -d "\r" | tr "\n" " ")"
   fi
 done
+
+echo "== Windows programs in real windows under Wine (xvfb)"
+if [ -x "$linux/tests/wine/test_wine_windows" ]; then
+  POSBENCH_WINDOWS_DIST="$windows/dist" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$linux/tests/wine/test_wine_windows" --gtest_brief=1 2>&1 | grep -v '^ALSA lib' || failed=1
+else
+  echo "$linux has no real-window tests (built without windows): skipped"
+fi
 [ "$failed" -eq 0 ]
 echo "== Windows tests passed"
