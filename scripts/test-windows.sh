@@ -27,6 +27,9 @@ trap cleanup EXIT
 echo "== Wine prefix"
 wine wineboot -i >/dev/null 2>&1
 wine wineserver -w
+# Wine's own bitmap "MS Sans Serif" (fonts-wine), which a fresh prefix does not load:
+# with it the dialogs get the 6 x 13 base units of that font on Windows.
+cp /usr/share/wine/fonts/sserife.fon "$WINEPREFIX/drive_c/windows/Fonts/"
 
 # A virtual scale in a private device namespace, served to Wine through the relay.
 export POSBENCH_DEVICES=$scratch/devices
