@@ -1,5 +1,7 @@
 // The Windows programs in real windows under Wine and Xvfb, driven by an outside
-// operator (xdotool) as on Linux, against the virtual devices of this build. Each
+// operator (xdotool) as on Linux, against the virtual devices of this build: sizes in
+// dialog units, colours from screenshots, texts through the clipboard, the About entry
+// of the system menu, the receipt on the wire and the drawer program on drive C. Each
 // device's terminal reaches Wine through the relay (scripts/wine-pty-relay.py), mapped to
 // a COM name in the prefix's registry. Needs $POSBENCH_WINDOWS_DIST (the Windows build's
 // dist folder) and $WINEPREFIX, which scripts/test-windows.sh sets up; every Wine
@@ -147,6 +149,18 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
     };
     const std::string reply = copyText(222, 200);
     const std::string status = copyText(222, 121);
+
+    // The About entry the dialog appended to the system's own system menu, its last entry.
+    Focus(window, "key alt+space");
+    Shell("sleep 0.5; xdotool key Up Return");
+    const std::string about = FindWindow("About Valmora");
+    ASSERT_FALSE(about.empty()) << "no About box from the system menu";
+    const WindowSize aboutSize = Geometry(about);
+    EXPECT_EQ(aboutSize.width, units.X(235));
+    EXPECT_EQ(aboutSize.height, units.Y(118));
+    TakeScreenshot(FreshArtifact("wine_valmora_about.png"), about, std::chrono::milliseconds(300));
+    Focus(about, "key Return");
+    EXPECT_TRUE(WaitFor([] { return !IsShown("About Valmora"); })) << "OK did not close it";
 
     Focus(window, "key Escape");
     EXPECT_EQ(valmora->WaitExit(20), std::optional<int>(0)) << "Esc did not end the program";
