@@ -21,6 +21,8 @@ if ctest --test-dir "$build" -N -L gui | grep -q 'Total Tests: [1-9]'; then
 fi
 bash scripts/test-package.sh "$build"
 
+bash scripts/test-windows.sh build-windows "$build"
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DPOSBENCH_WERROR=ON -DPOSBENCH_SANITIZE=ON -DPOSBENCH_GUI=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

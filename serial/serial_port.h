@@ -4,8 +4,8 @@
 // Failures come back as results; only a refused open is shown to the operator.
 #include "platform/base/object.h"
 #include "platform/comm/comm.h"
+#include "platform/comm/overlapped.h"
 #include "serial/line_settings.h"
-#include "serial/overlapped.h"
 
 class CSerialPort : public CObject {
     DECLARE_DYNAMIC(CSerialPort)

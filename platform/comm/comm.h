@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/base/win_types.h"
+#include "platform/comm/comm_records.h"
 
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 
@@ -42,46 +43,8 @@ constexpr DWORD RTS_CONTROL_DISABLE = 0, RTS_CONTROL_ENABLE = 1, RTS_CONTROL_HAN
 constexpr DWORD SETXOFF = 1, SETXON = 2, SETRTS = 3, CLRRTS = 4, SETDTR = 5, CLRDTR = 6,
                 SETBREAK = 8, CLRBREAK = 9;
 
-// The line configuration of a serial device. The one-bit and two-bit flags are kept
-// as whole members; only their low bits are meaningful.
-struct DCB {
-    DWORD DCBlength = sizeof(DCB);
-    DWORD BaudRate = 0;
-    DWORD fBinary = 0;
-    DWORD fParity = 0;
-    DWORD fOutxCtsFlow = 0;
-    DWORD fOutxDsrFlow = 0;
-    DWORD fDtrControl = 0;
-    DWORD fDsrSensitivity = 0;
-    DWORD fTXContinueOnXoff = 0;
-    DWORD fOutX = 0;
-    DWORD fInX = 0;
-    DWORD fErrorChar = 0;
-    DWORD fNull = 0;
-    DWORD fRtsControl = 0;
-    DWORD fAbortOnError = 0;
-    WORD XonLim = 0;
-    WORD XoffLim = 0;
-    BYTE ByteSize = 0;
-    BYTE Parity = 0;
-    BYTE StopBits = 0;
-    char XonChar = 0;
-    char XoffChar = 0;
-    char ErrorChar = 0;
-    char EofChar = 0;
-    char EvtChar = 0;
-    bool operator==(const DCB&) const = default;
-};
-
-// Read and write time-outs, in milliseconds.
-struct COMMTIMEOUTS {
-    DWORD ReadIntervalTimeout = 0;
-    DWORD ReadTotalTimeoutMultiplier = 0;
-    DWORD ReadTotalTimeoutConstant = 0;
-    DWORD WriteTotalTimeoutMultiplier = 0;
-    DWORD WriteTotalTimeoutConstant = 0;
-    bool operator==(const COMMTIMEOUTS&) const = default;
-};
+using DCB = posbench::comm::DCB;
+using COMMTIMEOUTS = posbench::comm::COMMTIMEOUTS;
 
 HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* security,
                    DWORD disposition, DWORD flags, HANDLE templateFile);
@@ -118,12 +81,5 @@ DWORD QueryDosDeviceA(const char* device, char* buffer, DWORD size);
 // The system's version record; only the platform id is meaningful here, and this
 // platform reports itself as the family that keeps a device-name list.
 constexpr DWORD VER_PLATFORM_WIN32s = 0, VER_PLATFORM_WIN32_WINDOWS = 1, VER_PLATFORM_WIN32_NT = 2;
-struct OSVERSIONINFOA {
-    DWORD dwOSVersionInfoSize = 0;
-    DWORD dwMajorVersion = 0;
-    DWORD dwMinorVersion = 0;
-    DWORD dwBuildNumber = 0;
-    DWORD dwPlatformId = 0;
-    char szCSDVersion[128] = {};
-};
+using OSVERSIONINFOA = posbench::comm::OSVERSIONINFOA;
 BOOL GetVersionExA(OSVERSIONINFOA* info);

@@ -1,7 +1,7 @@
 #include <atomic>
 
 #include "platform/launch/launch.h"
-#include "platform/launch/posix/spawn_launcher.h"
+#include "platform/launch/system_launcher.h"
 
 namespace posbench::launch {
 namespace {
@@ -26,6 +26,5 @@ HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, con
                                 directory != nullptr ? directory : "",
                                 showCommand};
     if (ProgramLauncher* launcher = g_launcher.load()) return launcher->Launch(request);
-    static SpawnLauncher spawner;
-    return spawner.Launch(request);
+    return SystemLauncher().Launch(request);
 }

@@ -1,25 +1,12 @@
 #include <atomic>
-#include <memory>
 
-#include "platform/sound/alsa/alsa_sound_output.h"
-#include "platform/sound/posix/program_directory.h"
 #include "platform/sound/sound.h"
-#include "platform/sound/sound_file_sink.h"
-#include "platform/sound/sound_lookup.h"
-#include "platform/sound/sound_player.h"
+#include "platform/sound/system_sound_sink.h"
 
 namespace posbench::sound {
 namespace {
 
 std::atomic<SoundSink*> g_sink{nullptr};
-
-SoundSink& CardSink() {
-    static SoundPlayer player([] { return std::make_unique<AlsaSoundOutput>(); });
-    // The working directory is read at each request; the program's own directory once.
-    static const std::string programDirectory = ProgramDirectory();
-    static SoundFileSink sink(player, [] { return SoundSearchPath(programDirectory); });
-    return sink;
-}
 
 }  // namespace
 
@@ -32,5 +19,5 @@ SoundSink* SetSoundSink(SoundSink* sink) {
 BOOL PlaySoundA(const char* name, HMODULE /*module*/, DWORD flags) {
     using namespace posbench::sound;
     SoundSink* sink = g_sink.load();
-    return (sink != nullptr ? *sink : CardSink()).Play(name != nullptr ? name : "", flags);
+    return (sink != nullptr ? *sink : SystemSoundSink()).Play(name != nullptr ? name : "", flags);
 }

@@ -9,6 +9,8 @@
 #if POSBENCH_UI_FLTK
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/fltk/window_class.h"
+#elif POSBENCH_UI_WIN32
+#include "platform/ui/win32/win32_backend.h"
 #endif
 
 namespace posbench::ui {
@@ -24,6 +26,8 @@ int RunApplication(const ResourceSet& resources) {
 #if POSBENCH_UI_FLTK
     std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
     fltk::SetWindowClass(ProgramCommandName(resources));
+#elif POSBENCH_UI_WIN32
+    std::unique_ptr<Backend> backend = win32::CreateWin32Backend();
 #else
     std::unique_ptr<Backend> backend;
 #endif

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# build-windows.sh [DIR]: installs what is missing and cross-builds the Windows programs
+# with MinGW-w64 into DIR (default build-windows). DIR/dist holds valmora.exe,
+# corvane.exe, drovak.exe, the six wave sounds and README.txt; DIR/posbench-windows-x64.zip
+# is that folder. The generators that run at build time are built for this machine in
+# DIR/host first.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(realpath -m "${1:-build-windows}")
+jobs=${POSBENCH_JOBS:-$(nproc)}
+cd "$top"
+bash scripts/install-deps.sh
+
+cmake -S "$top" -B "$dir/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOSBENCH_GUI=OFF >/dev/null
+cmake --build "$dir/host" -j "$jobs" --target posbench_make_sounds posbench_make_resource_script
+
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+  -DPOSBENCH_HOST_TOOLS="$dir/host" -DPOSBENCH_WERROR=ON "${@:2}" >/dev/null
+cmake --build "$dir" -j "$jobs"
+
+dist=$dir/dist
+rm -rf "$dist" "$dir/posbench-windows-x64.zip"
+mkdir -p "$dist"
+cp "$dir/scale/valmora.exe" "$dir/printer/corvane.exe" "$dir/devices/drawer/drovak.exe" "$dist/"
+for wave in welcom98 startsnd nocomm message ps DrawerClose; do
+  cp "$dir/printer/$wave.wav" "$dist/"
+done
+cp "$top/scripts/windows-readme.txt" "$dist/README.txt"
+# Only the system's own DLLs may be needed.
+for exe in "$dist"/*.exe; do
+  if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name' |
+    grep -viE 'kernel32|user32|gdi32|winmm|shell32|msvcrt|advapi32|comctl32|ole32|api-ms-win' ; then
+    echo "$exe needs a DLL that Windows does not have" >&2
+    exit 1
+  fi
+done
+(cd "$dist" && zip -q -X -r "$dir/posbench-windows-x64.zip" .)
+echo "$dir/posbench-windows-x64.zip"

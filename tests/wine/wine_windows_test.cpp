@@ -1,0 +1,248 @@
+// The Windows programs in real windows under Wine and Xvfb, driven by an outside
+// operator (xdotool) as on Linux, against the virtual devices of this build: sizes in
+// dialog units, colours from screenshots, texts through the clipboard, the About entry
+// of the system menu, the receipt on the wire and the drawer program on drive C. Each
+// device's terminal reaches Wine through the relay (scripts/wine-pty-relay.py), mapped to
+// a COM name in the prefix's registry. Needs $POSBENCH_WINDOWS_DIST (the Windows build's
+// dist folder) and $WINEPREFIX, which scripts/test-windows.sh sets up; every Wine
+// command runs through scripts/wine-safe.sh.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "devices/virtual-scale/virtual_scale.h"
+#include "tests/corvane/sample_receipt_check.h"
+#include "tests/printer/private_namespace.h"
+#include "tests/tools/screenshot_pixels.h"
+#include "tests/tools/spawned_program.h"
+#include "tests/tools/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace posbench::xsession;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string Wine(const std::string& command) {
+    return Shell("bash " WINE_SAFE_SCRIPT " " + command + " 2>&1");
+}
+
+// The prefix's COM name `port` stands for the device terminal, through a relay that lives
+// as long as the object. The registry is read when the Wine server starts.
+class MappedPort {
+  public:
+    MappedPort(int port, const std::string& deviceTerminal, const std::string& dir)
+        : m_name("COM" + std::to_string(port)),
+          m_out(dir + "/relay-" + std::to_string(port) + ".out"),
+          m_relay({"/usr/bin/python3", WINE_PTY_RELAY, deviceTerminal}, dir, m_out) {
+        WaitFor([&] { return ReadText(m_out).find('\n') != std::string::npos; }, 10);
+        const std::string out = ReadText(m_out);
+        terminal = out.substr(0, out.find('\n'));
+        if (terminal.rfind("/dev/pts/", 0) != 0) return;
+        Wine("wine reg add 'HKLM\\Software\\Wine\\Ports' /v " + m_name + " /d " + terminal + " /f");
+        Wine("wineserver -k");
+        Wine("wineserver -w");
+        ready = true;
+    }
+    // The prefix is left without the name, for the next test's port lists.
+    ~MappedPort() {
+        if (!ready) return;
+        Wine("wine reg delete 'HKLM\\Software\\Wine\\Ports' /v " + m_name + " /f");
+        std::error_code ignored;
+        fs::remove(fs::path(Env("WINEPREFIX")) / "dosdevices" / ("com" + m_name.substr(3)),
+                   ignored);
+    }
+    MappedPort(const MappedPort&) = delete;
+    MappedPort& operator=(const MappedPort&) = delete;
+
+    std::string terminal;
+    bool ready = false;
+
+  private:
+    std::string m_name;
+    std::string m_out;
+    Program m_relay;
+};
+
+// Dialog units to pixels with the base units the window was made with: a template of
+// cx by cy units gives a client area of MulDiv(cx, x, 4) by MulDiv(cy, y, 8) pixels.
+struct BaseUnits {
+    int x = 0, y = 0;
+    long X(double units) const { return std::lround(units * x / 4); }
+    long Y(double units) const { return std::lround(units * y / 8); }
+};
+
+// The base units that give exactly this window size for a template of cx by cy, or
+// zeros when none does.
+BaseUnits UnitsOf(const WindowSize& size, int cx, int cy) {
+    const BaseUnits units{static_cast<int>(std::lround(4.0 * size.width / cx)),
+                          static_cast<int>(std::lround(8.0 * size.height / cy))};
+    if (units.X(cx) != size.width || units.Y(cy) != size.height) return {};
+    return units;
+}
+
+class WineWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dist = Env("POSBENCH_WINDOWS_DIST");
+        if (dist.empty() || Env("WINEPREFIX").empty() || Env("DISPLAY").empty())
+            GTEST_SKIP() << "needs $POSBENCH_WINDOWS_DIST, $WINEPREFIX and a display";
+    }
+    void TearDown() override {
+        if (!dist.empty()) Wine("wineserver -k");
+    }
+
+    // The program from the dist folder, in that folder (where its sounds are).
+    std::unique_ptr<Program> Start(const std::string& exe, const std::string& log) {
+        return std::make_unique<Program>(
+            std::vector<std::string>{"/bin/bash", WINE_SAFE_SCRIPT, "wine", dist + "/" + exe}, dist,
+            log);
+    }
+
+    std::string dist;
+};
+
+TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
+    posbench::printer::testing::PrivateNamespace names;
+    ScaleSettings slow;
+    slow.delayMs = 1500;  // long enough to see the window while the request blocks
+    VirtualScale scale("COM7", slow, nullptr);
+    std::string error;
+    ASSERT_TRUE(scale.Start(&error)) << error;
+    MappedPort com7(7, scale.SlavePath(), names.root);
+    ASSERT_TRUE(com7.ready) << "relay: " << com7.terminal;
+
+    const std::string shot = FreshArtifact("wine_valmora_weight.png");
+    const std::string collectingShot = FreshArtifact("wine_valmora_collecting.png");
+    const std::string log = names.root + "/valmora.log";
+    auto valmora = Start("valmora.exe", log);
+    const std::string window = FindWindow("Valmora");
+    ASSERT_FALSE(window.empty()) << "no window titled Valmora: " << ReadText(log);
+    const BaseUnits units = UnitsOf(Geometry(window), 320, 297);
+    ASSERT_GT(units.x, 0) << "the window is not 320 x 297 dialog units: " << Geometry(window).width
+                          << " x " << Geometry(window).height;
+    auto clickAt = [&](double x, double y) { FocusAndClick(window, units.X(x), units.Y(y)); };
+
+    clickAt(53, 60);  // the port list's drop-down button: Wine's own COM1, then COM7
+    Shell("sleep 0.5; xdotool key Down Down Return; sleep 0.3");
+    clickAt(130, 86);  // Open Port
+    const std::string box = FindWindow("SERIAL COMM CONFIGURATION");
+    ASSERT_FALSE(box.empty()) << "no configuration box";
+    Focus(box, "key Return");
+    ASSERT_TRUE(WaitFor([] { return !IsShown("SERIAL COMM CONFIGURATION"); }));
+    clickAt(222, 247);  // GET WEIGHT
+    TakeScreenshot(collectingShot, window, std::chrono::milliseconds(700));
+    Shell("sleep 2.5");
+    TakeScreenshot(shot, window);
+
+    auto copyText = [&](double x, double y) {
+        clickAt(x, y);
+        Shell("xdotool key ctrl+Home ctrl+shift+End ctrl+c; sleep 0.3");
+        return Shell("timeout 5 xclip -o -selection clipboard");
+    };
+    const std::string reply = copyText(222, 200);
+    const std::string status = copyText(222, 121);
+
+    // The About entry the dialog appended to the system's own system menu, its last entry.
+    Focus(window, "key alt+space");
+    Shell("sleep 0.5; xdotool key Up Return");
+    const std::string about = FindWindow("About Valmora");
+    ASSERT_FALSE(about.empty()) << "no About box from the system menu";
+    const WindowSize aboutSize = Geometry(about);
+    EXPECT_EQ(aboutSize.width, units.X(235));
+    EXPECT_EQ(aboutSize.height, units.Y(118));
+    TakeScreenshot(FreshArtifact("wine_valmora_about.png"), about, std::chrono::milliseconds(300));
+    Focus(about, "key Return");
+    EXPECT_TRUE(WaitFor([] { return !IsShown("About Valmora"); })) << "OK did not close it";
+
+    Focus(window, "key Escape");
+    EXPECT_EQ(valmora->WaitExit(20), std::optional<int>(0)) << "Esc did not end the program";
+
+    EXPECT_EQ(scale.Received(), "W\r");
+    EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
+    EXPECT_EQ(status, "--- O K ---");
+
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 180, 0};
+    Screenshot image;
+    auto pixel = [&](double x, double y) {
+        return image.At(static_cast<int>(units.X(x)), static_cast<int>(units.Y(y)));
+    };
+    ASSERT_TRUE(image.Load(collectingShot)) << collectingShot;
+    EXPECT_TRUE(Near(pixel(220, 205), red))
+        << "reply box while collecting: " << Describe(pixel(220, 205));
+    ASSERT_TRUE(image.Load(shot)) << shot;
+    for (auto [x, y] : {std::pair{150.0, 190.0}, {220.0, 205.0}, {285.0, 180.0}})
+        EXPECT_TRUE(Near(pixel(x, y), blue))
+            << "reply box at " << x << ", " << y << ": " << Describe(pixel(x, y));
+    for (auto [x, y] : {std::pair{146.0, 121.0}, {298.0, 121.0}})
+        EXPECT_TRUE(Near(pixel(x, y), green))
+            << "status box at " << x << ", " << y << ": " << Describe(pixel(x, y));
+}
+
+TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
+    posbench::printer::testing::PrivateNamespace names;
+    const fs::path receipts = ArtifactsDir() / "wine_corvane_receipt";
+    fs::remove_all(receipts);
+    fs::create_directories(receipts);
+    const std::string printerLog = names.root + "/virtual-printer.log";
+    Program printer({VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", receipts.string()}, names.root,
+                    printerLog);
+    ASSERT_TRUE(printer.started);
+    ASSERT_TRUE(WaitFor([&] { return ReadText(printerLog).find("COM3 -> ") != std::string::npos; }))
+        << ReadText(printerLog);
+    const fs::path device = fs::read_symlink(fs::path(names.dir) / "COM3");
+    MappedPort com3(3, device.string(), names.root);
+    ASSERT_TRUE(com3.ready) << "relay: " << com3.terminal;
+
+    // The drawer program where Corvane starts it: c:\pos of the prefix.
+    const fs::path pos = fs::path(Env("WINEPREFIX")) / "drive_c" / "pos";
+    fs::create_directories(pos);
+    fs::copy_file(fs::path(dist) / "drovak.exe", pos / "drovak.exe",
+                  fs::copy_options::overwrite_existing);
+    fs::remove(pos / "drawer.log");
+
+    const std::string shot = FreshArtifact("wine_corvane_window.png");
+    const std::string log = names.root + "/corvane.log";
+    auto corvane = Start("corvane.exe", log);
+    const std::string main = FindWindow("Corvane");
+    ASSERT_FALSE(main.empty()) << "no Corvane window: " << ReadText(log);
+    const BaseUnits units = UnitsOf(Geometry(main), 425, 302);
+    ASSERT_GT(units.x, 0) << "the window is not 425 x 302 dialog units: " << Geometry(main).width
+                          << " x " << Geometry(main).height;
+    auto clickControl = [&](int x, int y, int cx, int cy) {
+        FocusAndClick(main, units.X(x + cx / 2.0), units.Y(y + cy / 2.0));
+    };
+
+    clickControl(15, 113, 60, 25);  // COM3
+    const std::string report = FindWindow("SERIAL COMM DATA");
+    ASSERT_FALSE(report.empty()) << "no line-settings report";
+    Focus(report, "key Return");
+    ASSERT_TRUE(WaitFor([] { return !IsShown("SERIAL COMM DATA"); })) << "the report stayed open";
+    clickControl(107, 58, 60, 25);  // Print Sample
+    const bool printed =
+        WaitFor([&] { return ReadText(printerLog).find("receipt 1 (cut)") != std::string::npos; });
+    clickControl(334, 31, 70, 20);  // Drawer 1
+    const bool drawer = WaitFor([&] {
+        return ReadText((pos / "drawer.log").string()).find("drawer 1 opened") != std::string::npos;
+    });
+    TakeScreenshot(shot, main, std::chrono::milliseconds(300));
+    clickControl(368, 272, 50, 24);  // Exit
+    EXPECT_EQ(corvane->WaitExit(20), std::optional<int>(0)) << "Exit did not end Corvane";
+    EXPECT_EQ(printer.Stop(), 0);
+
+    std::error_code ignored;
+    fs::copy_file(printerLog, receipts / "virtual-printer.log", ignored);
+    ASSERT_TRUE(printed) << ReadText(printerLog);
+    EXPECT_TRUE(drawer) << "c:\\pos\\drovak.exe did not record drawer 1";
+    posbench::printer::testing::ExpectSampleReceipt(ReadText((receipts / "receipt-1.txt").string()),
+                                                    ReadText(printerLog));
+}
+
+}  // namespace
