@@ -118,7 +118,7 @@ TEST(VirtualPrinterReceipt, SampleReceiptComesOutAsItsTextBlocks) {
 TEST(VirtualPrinterReceipt, SampleReceiptPrintModes) {
     const Receipt receipt = Lay(ReadGolden("sample_receipt.bin"));
     ASSERT_GE(receipt.lines.size(), 25u);
-    CharStyle banner{.fontB = true, .doubleHeight = true, .doubleWidth = true};
+    CharStyle banner{.fontB = true, .widthScale = 2, .heightScale = 2};
     CharStyle body{.fontB = true};
     CharStyle footer{.fontB = true, .emphasized = true};
     EXPECT_EQ(receipt.lines[1].chars[0].style, banner);
@@ -134,9 +134,9 @@ TEST(VirtualPrinterReceipt, TestBarcodeHasItsDigitsAboveAndBelow) {
     ASSERT_EQ(receipt.lines.size(), 1u);
     const ReceiptLine& line = receipt.lines[0];
     ASSERT_EQ(line.kind, ReceiptLine::Kind::kBarcode);
-    EXPECT_EQ(line.barcode.digits, "1234567890123");
-    EXPECT_TRUE(line.barcode.digitsAbove);
-    EXPECT_TRUE(line.barcode.digitsBelow);
+    EXPECT_EQ(line.barcode.hri, "1234567890123");
+    EXPECT_TRUE(line.barcode.hriAbove);
+    EXPECT_TRUE(line.barcode.hriBelow);
     EXPECT_EQ(ReceiptText(receipt), "1234567890123\n" + BarsText() + "\n1234567890123\n");
 }
 
@@ -163,7 +163,7 @@ TEST(VirtualPrinterReceipt, TwelveDigitsGetTheirCheckDigit) {
     const Receipt receipt =
         Lay({0x1D, 0x6B, 0x02, '4', '0', '0', '6', '3', '8', '1', '3', '3', '3', '9', '3', 0x00});
     ASSERT_EQ(receipt.lines.size(), 1u);
-    EXPECT_EQ(receipt.lines[0].barcode.digits, "4006381333931");
+    EXPECT_EQ(receipt.lines[0].barcode.hri, "4006381333931");
 }
 
 TEST(VirtualPrinterReceipt, BarberPoleInDoubleWidthFontB) {
@@ -215,7 +215,7 @@ TEST(VirtualPrinterReceipt, ImageDrawsTheBarsFromTheDigits) {
     GlyphCache glyphs;
     const GrayImage image = DrawReceipt(receipt, glyphs);
     EXPECT_EQ(image.width, 576);
-    const Ean13Block& code = receipt.lines[0].barcode;
+    const BarcodeBlock& code = receipt.lines[0].barcode;
     // Half way down the bars, below the digits above them.
     const int y = image.height / 2;
     std::string seen;
