@@ -203,6 +203,28 @@ TEST(VirtualPrinterReceipt, HostileStreamCannotGrowTheReceiptWithoutBound) {
     EXPECT_EQ(text.substr(text.size() - 45), "[receipt too long: the rest was not printed]\n");
 }
 
+TEST(VirtualPrinterReceipt, TicketsPageShowsNewestFirstWithItsEscapedLog) {
+    TempDir out;
+    PrinterSession session(out.path, nullptr);
+    const std::string first = "first\n\x1DV\x01";
+    const std::string second = "<script>&'\"</script>\n\x1DV\x01";
+    for (const std::string& ticket : {first, second})
+        session.Feed(reinterpret_cast<const uint8_t*>(ticket.data()), ticket.size());
+    const std::string page = ReadText(out.path + "/tickets.html");
+    EXPECT_NE(page.find("<meta http-equiv=\"refresh\""), std::string::npos);
+    const size_t newest = page.find("<img src=\"receipt-2.png\"");
+    const size_t oldest = page.find("<img src=\"receipt-1.png\"");
+    ASSERT_NE(newest, std::string::npos);
+    ASSERT_NE(oldest, std::string::npos);
+    EXPECT_LT(newest, oldest);
+    EXPECT_EQ(page.find("<script>"), std::string::npos) << "outside text is never markup";
+    EXPECT_NE(page.find("TEXT  &quot;&lt;script&gt;&amp;&#39;\\&quot;&lt;/script&gt;&quot;"),
+              std::string::npos);
+    // Each ticket's own commands beside it.
+    EXPECT_NE(page.find("&quot;first&quot;", oldest), std::string::npos);
+    EXPECT_EQ(page.substr(newest, oldest - newest).find("&quot;first&quot;"), std::string::npos);
+}
+
 int DarkDots(const GrayImage& image) {
     int dark = 0;
     for (uint8_t p : image.pixels) dark += p < 128;
