@@ -12,8 +12,8 @@ enum class Symbology { kUpcA, kUpcE, kEan13, kEan8, kCode39, kItf, kCodabar, kCo
 
 struct BarcodeSymbol {
     std::vector<bool> modules;
-    std::string hri;           // the text printed above or below
-    bool eanDigits = false;    // EAN-13 digits: the first before the bars, six under each half
+    std::string hri;         // the text printed above or below
+    bool eanDigits = false;  // EAN-13 digits: the first before the bars, six under each half
 };
 
 // The symbology of GS k's m, in either form (0 to 6, 65 to 73); nothing for others.

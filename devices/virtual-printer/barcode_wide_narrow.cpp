@@ -67,7 +67,8 @@ std::optional<BarcodeSymbol> EncodeCode39(const std::string& data, std::string* 
 }
 
 std::optional<BarcodeSymbol> EncodeItf(const std::string& data, std::string* why) {
-    if (data.empty() || data.size() % 2 != 0) return Refuse(why, "ITF takes an even number of digits");
+    if (data.empty() || data.size() % 2 != 0)
+        return Refuse(why, "ITF takes an even number of digits");
     for (char c : data)
         if (c < '0' || c > '9') return Refuse(why, "ITF takes digits only");
     BarcodeSymbol symbol;

@@ -148,7 +148,8 @@ const char* AlignName(uint8_t n) {
 
 std::string BarcodeMeaning(const Command& c) {
     const auto symbology = SymbologyOf(c.parameter);
-    if (!symbology) return "barcode system " + std::to_string(c.parameter) + " unknown, not printed";
+    if (!symbology)
+        return "barcode system " + std::to_string(c.parameter) + " unknown, not printed";
     std::string text = std::string(SymbologyName(*symbology)) + " barcode " + Quoted(c.data);
     std::string why;
     if (!EncodeBarcode(*symbology, c.data, &why)) return text + ", not printed: " + why;

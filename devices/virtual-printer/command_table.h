@@ -26,7 +26,7 @@ enum class LengthRule {
 };
 
 struct CommandSpec {
-    uint8_t first;     // ESC, GS, FS, DLE, DC2
+    uint8_t first;  // ESC, GS, FS, DLE, DC2
     uint8_t second;
     int third;         // -1: any third byte (or none is part of the prefix)
     CommandKind kind;  // kSkipped: known, with no effect on this printer's paper
@@ -44,8 +44,8 @@ inline constexpr size_t kMaxNulEnded = 255;
 const CommandSpec* FindCommandSpec(const uint8_t* p, size_t n, bool* needMore);
 
 struct Measure {
-    bool needMore = false;  // the length is not known from the bytes so far
-    size_t length = 0;      // the whole command; with needMore, 0 when not known yet
+    bool needMore = false;   // the length is not known from the bytes so far
+    size_t length = 0;       // the whole command; with needMore, 0 when not known yet
     bool malformed = false;  // the rule cannot hold (no NUL in time): length is the prefix
 };
 

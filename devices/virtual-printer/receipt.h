@@ -24,13 +24,13 @@ struct CharStyle {
 };
 
 struct PlacedChar {
-    int x = 0;  // left edge of the character cell
-    uint8_t code = 0;     // the byte received
-    char32_t glyph = 0;   // what it shows in the selected code page
+    int x = 0;           // left edge of the character cell
+    uint8_t code = 0;    // the byte received
+    char32_t glyph = 0;  // what it shows in the selected code page
     CharStyle style;
-    int cellWidth = 12;   // single size, in dots
+    int cellWidth = 12;  // single size, in dots
     int cellHeight = 24;
-    int advance = 12;     // dots to the next character, spacing and scale included
+    int advance = 12;  // dots to the next character, spacing and scale included
 };
 
 // A picture of dots: bit images, raster images and two-dimensional symbols.

@@ -66,7 +66,8 @@ void DrawBitmap(Canvas& canvas, const Bitmap& bitmap, int left, int top) {
 void DrawHri(Canvas& canvas, const BarcodeBlock& code, int top, GlyphCache& glyphs) {
     const int bottom = top + code.hriHeight;
     auto put = [&](char d, int x) {
-        PlacedChar c{x, static_cast<uint8_t>(d), static_cast<char32_t>(static_cast<uint8_t>(d)), CharStyle{}};
+        PlacedChar c{x, static_cast<uint8_t>(d), static_cast<char32_t>(static_cast<uint8_t>(d)),
+                     CharStyle{}};
         c.style.fontB = code.hriFontB;
         c.advance = code.hriWidth;
         DrawChar(canvas, c, bottom, glyphs);
@@ -126,7 +127,8 @@ GrayImage DrawReceipt(const Receipt& receipt, GlyphCache& glyphs) {
                        line.kind == ReceiptLine::Kind::kImage ? line.top + kMargin
                                                               : bottom - picture.bitmap.height);
         for (const PlacedChar& c : line.chars) DrawChar(canvas, c, bottom, glyphs);
-        if (line.upsideDown) canvas.Rotate(line.top + kMargin, std::max(line.height, line.baseline));
+        if (line.upsideDown)
+            canvas.Rotate(line.top + kMargin, std::max(line.height, line.baseline));
     }
     return image;
 }

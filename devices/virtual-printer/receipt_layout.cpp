@@ -207,7 +207,8 @@ void ReceiptLayout::ResetModes() {
     m_leftMargin = 0;
     m_areaWidth = m_model.paperDots;
     m_tabStops.clear();
-    for (int stop = kDefaultTabEvery; stop < 256; stop += kDefaultTabEvery) m_tabStops.push_back(stop);
+    for (int stop = kDefaultTabEvery; stop < 256; stop += kDefaultTabEvery)
+        m_tabStops.push_back(stop);
     m_hriPosition = 0;
     m_hriFontB = false;
     m_barcodeHeight = 162;
@@ -332,8 +333,7 @@ void ReceiptLayout::PrintBarcode(const Command& command, std::string* note) {
     code.hriWidth = m_hriFontB ? m_model.fontBWidth : m_model.fontAWidth;
     code.hriHeight = m_hriFontB ? m_model.fontBHeight : m_model.fontAHeight;
     const int hri = code.hriHeight + kHriGap;
-    line.height =
-        code.barHeight + (code.hriAbove ? hri : 0) + (code.hriBelow ? hri : 0) + kHriGap;
+    line.height = code.barHeight + (code.hriAbove ? hri : 0) + (code.hriBelow ? hri : 0) + kHriGap;
     AddLine(std::move(line));
 }
 

@@ -20,7 +20,8 @@ class ReceiptLayout {
     static constexpr int kLineSpacing = 30;
     static constexpr int kHriGap = 4;
 
-    explicit ReceiptLayout(const PrinterModel& model = DefaultPrinterModel(), int cutterGapDots = -1);
+    explicit ReceiptLayout(const PrinterModel& model = DefaultPrinterModel(),
+                           int cutterGapDots = -1);
 
     // Applies one command. Returns true when it was a cut: the ticket is then ready in
     // TakeReceipt. *note, when given, says what was not done.

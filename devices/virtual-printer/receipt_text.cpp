@@ -38,8 +38,8 @@ std::string ReceiptText(const Receipt& receipt) {
         }
         if (line.kind == ReceiptLine::Kind::kImage) {
             const Bitmap& image = line.images.front().bitmap;
-            out += "[image " + std::to_string(image.width) + " x " +
-                   std::to_string(image.height) + " dots]\n";
+            out += "[image " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                   " dots]\n";
             continue;
         }
         const BarcodeBlock& code = line.barcode;

@@ -22,7 +22,7 @@ std::optional<Parts> Split(const Command& c) {
 
 Bitmap DrawQr(const std::string& data, char level, int moduleDots) {
     Bitmap bitmap;
-    const QRecLevel ec = level == 'M' ? QR_ECLEVEL_M
+    const QRecLevel ec = level == 'M'   ? QR_ECLEVEL_M
                          : level == 'Q' ? QR_ECLEVEL_Q
                          : level == 'H' ? QR_ECLEVEL_H
                                         : QR_ECLEVEL_L;

@@ -105,10 +105,10 @@ TEST(VirtualPrinterLayout, CodePagesShowTheirCharacters) {
         uint8_t table, byte;
         char32_t shown;
     } cases[] = {
-        {0, 0x81, U'ü'},  {0, 0xB0, U'░'}, {0, 0xE1, U'ß'},  {0, 0x9B, U'¢'},
-        {2, 0xD5, U'ı'},  {2, 0x9B, U'ø'}, {19, 0xD5, U'€'}, {19, 0x9B, U'ø'},
-        {16, 0x80, U'€'}, {16, 0xE9, U'é'},
-        {7, 0x81, U'ü'},  // a table this printer lacks prints as PC437
+        {0, 0x81, U'ü'},  {0, 0xB0, U'░'},  {0, 0xE1, U'ß'},  {0, 0x9B, U'¢'},
+        {2, 0xD5, U'ı'},  {2, 0x9B, U'ø'},  {19, 0xD5, U'€'}, {19, 0x9B, U'ø'},
+        {16, 0x80, U'€'}, {16, 0xE9, U'é'}, {7, 0x81, U'ü'},  // a table this printer lacks prints
+                                                              // as PC437
     };
     for (const auto& c : cases) {
         const Receipt receipt = Lay({0x1B, 't', c.table, c.byte, 0x0A});
@@ -184,9 +184,9 @@ TEST(VirtualPrinterLayout, BitImagesAndRasterImages) {
 }
 
 TEST(VirtualPrinterLayout, QrCodeIsPrintedPdf417IsNoted) {
-    const Bytes qr = {0x1D, '(', 'k', 3, 0, 49, 67, 4,                          // module size 4
+    const Bytes qr = {0x1D, '(', 'k', 3, 0, 49, 67, 4,                            // module size 4
                       0x1D, '(', 'k', 8, 0, 49, 80, 48, 'h', 'e', 'l', 'l', 'o',  // store
-                      0x1D, '(', 'k', 3, 0, 49, 81, 48};                         // print
+                      0x1D, '(', 'k', 3, 0, 49, 81, 48};                          // print
     const Receipt receipt = Lay(qr);
     ASSERT_EQ(receipt.lines.size(), 1u);
     ASSERT_EQ(receipt.lines[0].kind, ReceiptLine::Kind::kImage);
@@ -283,11 +283,11 @@ TEST(VirtualPrinterLayout, CutterGapByModelAndCutFunction) {
         size_t onFirst;  // lines on the first ticket
         size_t tickets;
     } cases[] = {
-        {"80mm", -1, {0x1D, 'V', 1}, 4, 2},       // 120 dots above the head: four lines stay
-        {"80mm", -1, {0x1D, 'V', 65, 0}, 8, 1},   // feeds to the cutter first: nothing stays
-        {"80mm", 60, {0x1D, 'V', 0}, 6, 2},       // --cutter-gap-mm 7.5
+        {"80mm", -1, {0x1D, 'V', 1}, 4, 2},      // 120 dots above the head: four lines stay
+        {"80mm", -1, {0x1D, 'V', 65, 0}, 8, 1},  // feeds to the cutter first: nothing stays
+        {"80mm", 60, {0x1D, 'V', 0}, 6, 2},      // --cutter-gap-mm 7.5
         {"58mm", -1, {0x1D, 'V', 48}, 4, 2},
-        {"default", -1, {0x1D, 'V', 1}, 8, 1},    // the cutter at the head
+        {"default", -1, {0x1D, 'V', 1}, 8, 1},  // the cutter at the head
     };
     for (const auto& c : cases) {
         const auto tickets = Tickets(Join({eight, c.cut}), Model(c.model), c.gapDots);

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <termios.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -190,9 +190,9 @@ TEST_F(VirtualPrinterWithLink, AnswersStatusRequestsAndActsAsTheChosenModel) {
 
 TEST_F(VirtualPrinterWithLink, RefusesAnUnknownModelOrGap) {
     const std::string errors = names.root + "/errors";
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--model", "nope"}, {"--cutter-gap-mm", "-1"},
-          {"--cutter-gap-mm", "5mm"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--model", "nope"},
+                                                {"--cutter-gap-mm", "-1"},
+                                                {"--cutter-gap-mm", "5mm"}}) {
         std::vector<std::string> args = {VIRTUAL_PRINTER_PROGRAM, "COM3", bad[0], bad[1]};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
