@@ -5,18 +5,10 @@
 
 namespace posbench::vprinter {
 namespace {
-constexpr const char* kSetA[] = {"0001101", "0011001", "0010011", "0111101", "0100011",
-                                 "0110001", "0101111", "0111011", "0110111", "0001011"};
 // UPC-E with number system 0: which of the six digits use even parity (set B), by the
 // check digit. Number system 1 uses the opposite.
 constexpr const char* kUpcEParity[] = {"BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA",
                                        "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB"};
-
-bool AllDigits(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return !text.empty();
-}
 
 std::string SetB(const char* a) {
     std::string b(7, '0');
@@ -100,10 +92,9 @@ std::optional<BarcodeSymbol> EncodeEan8(const std::string& data, std::string* wh
     if (data.size() == 8) digits[7] = data[7];
     BarcodeSymbol symbol;
     AppendPattern(symbol.modules, "101");
-    for (size_t i = 0; i < 4; ++i) AppendPattern(symbol.modules, kSetA[digits[i] - '0']);
+    for (size_t i = 0; i < 4; ++i) AppendPattern(symbol.modules, EanSetA(digits[i]));
     AppendPattern(symbol.modules, "01010");
-    for (size_t i = 4; i < 8; ++i)
-        AppendPattern(symbol.modules, SetC(kSetA[digits[i] - '0']).c_str());
+    for (size_t i = 4; i < 8; ++i) AppendPattern(symbol.modules, SetC(EanSetA(digits[i])).c_str());
     AppendPattern(symbol.modules, "101");
     symbol.hri = digits;
     return symbol;
@@ -133,7 +124,7 @@ std::optional<BarcodeSymbol> EncodeUpcE(const std::string& data, std::string* wh
     const char* parity = kUpcEParity[check - '0'];
     for (size_t i = 0; i < 6; ++i) {
         const bool even = (parity[i] == 'B') == (system == '0');
-        const char* a = kSetA[six[i] - '0'];
+        const char* a = EanSetA(six[i]);
         AppendPattern(symbol.modules, even ? SetB(a).c_str() : a);
     }
     AppendPattern(symbol.modules, "010101");

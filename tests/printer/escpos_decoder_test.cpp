@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/virtual-printer/command_log.h"
+#include "tests/printer/decode_stream.h"
 #include "tests/printer/recording_device.h"
 
 namespace posbench::vprinter {
@@ -13,13 +14,7 @@ namespace {
 using printer::testing::Bytes;
 using printer::testing::ReadGolden;
 
-std::vector<Command> DecodeWhole(const Bytes& stream) {
-    EscPosDecoder decoder;
-    std::vector<Command> out;
-    decoder.Feed(stream.data(), stream.size(), out);
-    decoder.Finish(out);
-    return out;
-}
+using testing::DecodeWhole;
 
 std::vector<std::string> LogLines(const Bytes& stream) {
     std::vector<std::string> lines;

@@ -7,6 +7,7 @@
 #include "devices/virtual-printer/receipt_image.h"
 #include "devices/virtual-printer/receipt_layout.h"
 #include "devices/virtual-printer/receipt_text.h"
+#include "tests/printer/decode_stream.h"
 #include "tests/printer/recording_device.h"
 
 namespace posbench::vprinter {
@@ -14,13 +15,7 @@ namespace {
 
 using printer::testing::Bytes;
 
-std::vector<Command> Decode(const Bytes& stream) {
-    EscPosDecoder decoder;
-    std::vector<Command> commands;
-    decoder.Feed(stream.data(), stream.size(), commands);
-    decoder.Finish(commands);
-    return commands;
-}
+using testing::DecodeWhole;
 
 // Every ticket the stream gives: one per cut, then the paper left at the end if it has
 // anything printed on it.
@@ -28,7 +23,7 @@ std::vector<Receipt> Tickets(const Bytes& stream, const PrinterModel& model = De
                              int cutterGapDots = -1, std::vector<std::string>* notes = nullptr) {
     ReceiptLayout layout(model, cutterGapDots);
     std::vector<Receipt> tickets;
-    for (const Command& c : Decode(stream)) {
+    for (const Command& c : DecodeWhole(stream)) {
         std::string note;
         if (layout.Apply(c, &note)) tickets.push_back(layout.TakeReceipt());
         if (notes && !note.empty()) notes->push_back(note);

@@ -44,6 +44,21 @@ bool WaitForText(const std::string& path, const std::string& what) {
     return false;
 }
 
+// Starts the program with its output stream fd (1 or 2) going to a file; -1 on failure.
+pid_t SpawnProgram(std::vector<std::string> args, int fd, const std::string& output) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, fd, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 // The program running in the test's namespace, its output going to a file.
 class VirtualPrinterProgram {
   public:
@@ -53,16 +68,8 @@ class VirtualPrinterProgram {
         std::vector<std::string> args = {VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", names.out};
         if (offline) args.push_back("--offline");
         args.insert(args.end(), more.begin(), more.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        started = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-                  WaitForText(log, "COM3 -> /dev/pts/");
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = SpawnProgram(args, 1, log);
+        started = m_pid > 0 && WaitForText(log, "COM3 -> /dev/pts/");
     }
     ~VirtualPrinterProgram() {
         if (m_pid > 0) Stop();
@@ -193,17 +200,9 @@ TEST_F(VirtualPrinterWithLink, RefusesAnUnknownModelOrGap) {
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--model", "nope"},
                                                 {"--cutter-gap-mm", "-1"},
                                                 {"--cutter-gap-mm", "5mm"}}) {
-        std::vector<std::string> args = {VIRTUAL_PRINTER_PROGRAM, "COM3", bad[0], bad[1]};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid =
+            SpawnProgram({VIRTUAL_PRINTER_PROGRAM, "COM3", bad[0], bad[1]}, 2, errors);
+        ASSERT_GT(pid, 0);
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad[1];
