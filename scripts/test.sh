@@ -6,7 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${POSBENCH_JOBS:-$(nproc)}
 
 echo "== plain build"
 bash scripts/build.sh build -DPOSBENCH_WERROR=ON
