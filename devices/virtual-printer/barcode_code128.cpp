@@ -105,10 +105,11 @@ std::optional<BarcodeSymbol> EncodeCode128(const std::string& data, std::string*
             }
             continue;
         }
-        if (c == '{') ++i;  // "{{" is one '{'
+        if (c == '{' && ++i == data.size())  // "{{" is one '{'; a last lone '{' is not
+            return Refuse(why, "CODE128 takes {A {B {C {S {1 {2 {3 {4 and {{ after {");
         if (set == Set::kC) {
-            if (i + 1 >= data.size() + (c == '{' ? 1 : 0) || data[i] < '0' || data[i] > '9' ||
-                i + 1 >= data.size() || data[i + 1] < '0' || data[i + 1] > '9')
+            auto digit = [](char d) { return d >= '0' && d <= '9'; };
+            if (i + 1 >= data.size() || !digit(data[i]) || !digit(data[i + 1]))
                 return Refuse(why, "code set C takes pairs of digits");
             values.push_back((data[i] - '0') * 10 + (data[i + 1] - '0'));
             hri += data.substr(i, 2);

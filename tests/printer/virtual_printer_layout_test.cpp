@@ -201,6 +201,9 @@ TEST(VirtualPrinterLayout, BarcodesTheyCannotPrintAreNoted) {
     } cases[] = {
         {{0x1D, 'k', 5, '1', '2', '3', 0}, "ITF takes an even number of digits"},
         {{0x1D, 'k', 73, 3, 'a', 'b', 'c'}, "CODE128 data starts with {A, {B or {C"},
+        {{0x1D, 'k', 73, 4, '{', 'B', 'a', '{'},
+         "CODE128 takes {A {B {C {S {1 {2 {3 {4 and {{ after {"},
+        {{0x1D, 'k', 73, 5, '{', 'C', '1', '2', '3'}, "code set C takes pairs of digits"},
         {{0x1D, 'k', 6, '1', '2', 0}, "CODABAR starts and ends with one of A, B, C, D"},
         {{0x1D, 'k', 0, '1', '2', 0}, "UPC-A takes 11 or 12 digits"},
         {{0x1D, 'k', 68, 2, '1', '2'}, "EAN-8 takes 7 or 8 digits"},
