@@ -232,15 +232,14 @@ TEST(VirtualPrinterLayout, ItfInterleavesBarsAndSpaces) {
 }
 
 // The barber pole Corvane prints after "Font 8 x 16": font B, sixteen lines of 70
-// characters (codes 0x20 + (k + i) mod 16), each ended by LF CR, then GS V 1.
+// characters, each ended by LF CR, then GS V 1.
 Bytes CorvaneBarberPole70() {
-    Bytes stream = {0x1B, '!', 0x01};
-    for (int k = 0; k < 16; ++k) {
-        for (int i = 0; i < 70; ++i) stream.push_back(static_cast<uint8_t>(0x20 + (k + i) % 16));
-        stream.insert(stream.end(), {0x0A, 0x0D});
-    }
-    stream.insert(stream.end(), {0x1D, 'V', 1});
-    return stream;
+    printer::testing::InstalledDoubles doubles;
+    ::CPrinterLink link;
+    EXPECT_TRUE(link.OpenPort("COM3"));
+    link.SelectFont8x16();
+    EXPECT_EQ(link.PrintBarberPole(), 1);
+    return doubles.device.Stream();
 }
 
 std::string PoleText(int k, int from, int count) {
@@ -251,7 +250,9 @@ std::string PoleText(int k, int from, int count) {
 
 TEST(VirtualPrinterLayout, BarberPoleWrapsAtSixtyFourColumnsAndTheCutLeavesTheGap) {
     const PrinterModel model = Model("80mm");
-    const std::vector<Receipt> tickets = Tickets(CorvaneBarberPole70(), model);
+    const Bytes pole = CorvaneBarberPole70();
+    ASSERT_EQ(pole.size(), 3 + 16 * 72 + 3u);
+    const std::vector<Receipt> tickets = Tickets(pole, model);
     ASSERT_EQ(tickets.size(), 2u) << "what lies under the cutter comes out on the next ticket";
     // Each line of 70 prints 64 characters, wraps, and prints 6 at its LF.
     std::vector<std::string> printed;
