@@ -4,14 +4,16 @@
 #include <cstdio>
 
 #include "devices/virtual-printer/barcode.h"
+#include "devices/virtual-printer/bit_image.h"
 #include "devices/virtual-printer/code_page.h"
 #include "devices/virtual-printer/ean13.h"
 #include "devices/virtual-printer/two_d_symbol.h"
 
 namespace posbench::vprinter {
 namespace {
-// Text runs show this many bytes in hex, then "..".
+// Text runs show this many bytes in hex, then ".."; other commands (images) this many.
 constexpr size_t kTextHexBytes = 8;
+constexpr size_t kCommandHexBytes = 64;
 
 std::string Hex(const std::vector<uint8_t>& bytes, size_t limit) {
     std::string out;
@@ -96,6 +98,7 @@ size_t ShownParameters(const Command& c) {
         case CommandKind::kRasterImage:
             return 1;
         case CommandKind::kSymbol:
+        case CommandKind::kGraphics:
         case CommandKind::kTabStops:
             return 0;
         default:
@@ -235,6 +238,8 @@ std::string Meaning(const Command& c) {
                    std::to_string(c.Word(6)) + " dots";
         case CommandKind::kSymbol:
             return DescribeSymbolCommand(c);
+        case CommandKind::kGraphics:
+            return DescribeGraphicsCommand(c);
         case CommandKind::kCut:
             return CutMeaning(c);
         case CommandKind::kHriPosition:
@@ -272,7 +277,7 @@ std::string DescribePrintMode(uint8_t mode) {
 std::string FormatCommandLine(const Command& command) {
     char offset[24];
     std::snprintf(offset, sizeof offset, "%06zX", command.offset);
-    const size_t limit = command.kind == CommandKind::kText ? kTextHexBytes : SIZE_MAX;
+    const size_t limit = command.kind == CommandKind::kText ? kTextHexBytes : kCommandHexBytes;
     return std::string(offset) + "  " + Hex(command.bytes, limit) + "  " + Mnemonic(command) +
            "  " + Meaning(command);
 }

@@ -37,6 +37,7 @@ enum class CommandKind {
     kPrintAreaWidth,      // GS W nL nH
     kRasterImage,         // GS v 0 m xL xH yL yH d1 ... dk
     kSymbol,              // GS ( k pL pH cn fn ...: QR code and PDF417
+    kGraphics,            // GS ( L pL pH m fn ... and GS 8 L p1 p2 p3 p4 m fn ...
     kCut,                 // GS V m [n]
     kHriPosition,         // GS H n
     kHriFont,             // GS f n

@@ -45,6 +45,8 @@ size_t DataStart(const CommandSpec& spec) {
         case LengthRule::kCounted16:
         case LengthRule::kBitImage:
             return 5;
+        case LengthRule::kCounted32:
+            return 7;
         case LengthRule::kRasterImage:
             return 8;
         default:

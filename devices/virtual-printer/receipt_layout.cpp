@@ -147,6 +147,9 @@ bool ReceiptLayout::Apply(const Command& command, std::string* note) {
         case CommandKind::kSymbol:
             if (auto symbol = m_symbols.Apply(command, note)) PrintBlock(std::move(*symbol));
             break;
+        case CommandKind::kGraphics:
+            if (auto picture = m_graphics.Apply(command, note)) PrintBlock(std::move(*picture));
+            break;
         case CommandKind::kHriPosition:
             if (Switch(n) <= 3) m_hriPosition = static_cast<uint8_t>(Switch(n));
             break;
@@ -214,6 +217,7 @@ void ReceiptLayout::ResetModes() {
     m_barcodeHeight = 162;
     m_moduleWidth = 3;
     m_symbols.Reset();
+    m_graphics.Reset();
 }
 
 int ReceiptLayout::LineLeft() const {

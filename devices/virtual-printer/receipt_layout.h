@@ -7,6 +7,7 @@
 // paper from the head: what was printed below it goes on the next ticket.
 #include <string>
 
+#include "devices/virtual-printer/bit_image.h"
 #include "devices/virtual-printer/escpos_command.h"
 #include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/receipt.h"
@@ -74,6 +75,7 @@ class ReceiptLayout {
     int m_barcodeHeight = 162;
     int m_moduleWidth = 3;
     TwoDSymbols m_symbols;
+    BufferGraphics m_graphics;
 };
 
 }  // namespace posbench::vprinter

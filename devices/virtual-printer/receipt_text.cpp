@@ -32,14 +32,15 @@ std::string ReceiptText(const Receipt& receipt) {
     for (const ReceiptLine& line : receipt.lines) {
         // The part of a line that the cut went through; its text is on the ticket before.
         if (line.top < 0) continue;
-        if (line.kind == ReceiptLine::Kind::kText) {
-            out += LineText(line) + "\n";
-            continue;
-        }
-        if (line.kind == ReceiptLine::Kind::kImage) {
+        if (line.kind != ReceiptLine::Kind::kBarcode && line.chars.empty() &&
+            !line.images.empty()) {
             const Bitmap& image = line.images.front().bitmap;
             out += "[image " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                    " dots]\n";
+            continue;
+        }
+        if (line.kind != ReceiptLine::Kind::kBarcode) {
+            out += LineText(line) + "\n";
             continue;
         }
         const BarcodeBlock& code = line.barcode;

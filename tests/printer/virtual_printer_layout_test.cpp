@@ -176,6 +176,27 @@ TEST(VirtualPrinterLayout, BitImagesAndRasterImages) {
     EXPECT_FALSE(image.Dark(2, 1));
     EXPECT_TRUE(image.Dark(15, 3));
     EXPECT_EQ(raster.height, 4);
+
+    // GS ( L function 112 stores 10 x 2 dots (two bytes a row), wide scale 2, and
+    // function 50 prints them; GS 8 L does the same with a 32-bit count.
+    const Bytes store = {0x1D, '(', 'L', 14, 0, 48,   112,  48,   50,  49,
+                         49,   10,  0,   2,  0, 0x80, 0x40, 0x00, 0x40};
+    const Bytes print = {0x1D, '(', 'L', 2, 0, 48, 50};
+    const Bytes print8 = {0x1D, '8', 'L', 2, 0, 0, 0, 48, 50};
+    for (const Bytes& printIt : {print, print8}) {
+        const Receipt graphics = Lay(Join({store, printIt}));
+        ASSERT_EQ(graphics.lines.size(), 1u);
+        const Bitmap& picture = graphics.lines[0].images.at(0).bitmap;
+        EXPECT_EQ(picture.width, 20);
+        EXPECT_EQ(picture.height, 2);
+        EXPECT_TRUE(picture.Dark(0, 0) && picture.Dark(1, 0));
+        EXPECT_TRUE(picture.Dark(18, 0) && picture.Dark(19, 0)) << "dot 9 of row 0";
+        EXPECT_TRUE(picture.Dark(19, 1));
+        EXPECT_FALSE(picture.Dark(2, 0));
+    }
+    std::vector<std::string> notes;
+    EXPECT_TRUE(Tickets(print, DefaultPrinterModel(), -1, &notes).empty());
+    EXPECT_EQ(notes, std::vector<std::string>{"no graphics stored"});
 }
 
 TEST(VirtualPrinterLayout, QrCodeIsPrintedPdf417IsNoted) {

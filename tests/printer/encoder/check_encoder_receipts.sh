@@ -43,6 +43,9 @@ for run in "80mm 48" "default 48"; do
       fail "$what: commands the printer did not take"
     fi
     [ -f "$out/tickets.html" ] || fail "$what: no tickets.html"
+    while IFS= read -r entry; do
+      grep -q -F -- "$entry" "$out/log.txt" || fail "$what: the log lacks \"$entry\""
+    done <"$receipts/$name.commands"
     # The printed text: every line but rows of bars, image marks and blank lines.
     cat "$out"/receipt-*.txt | grep -v -E '^[| ]*$|^\[image ' | sed -e 's/^ *//' -e 's/ *$//' \
       >"$out/printed.lines"

@@ -1,7 +1,7 @@
 // Writes receipts made by an ESC/POS encoder the project did not write, each as
 // NAME.bin (the bytes), NAME.lines (the text lines a printer must show, in order, the
-// text under each barcode included) and
-// NAME.codes (the barcode and QR contents, as zbarimg names them).
+// text under each barcode included), NAME.codes (the barcode and QR contents, as
+// zbarimg names them) and NAME.commands (log entries the printer must show for them).
 // Usage: node make_receipts.mjs OUTDIR COLUMNS
 import { writeFileSync } from 'node:fs';
 import ReceiptPrinterEncoder from '@point-of-sale/receipt-printer-encoder';
@@ -15,8 +15,9 @@ function encoder() {
         language: 'esc-pos', columns, codepageMapping: 'epson', feedBeforeCut: 5 });
 }
 
-function save(name, bytes, lines, codes) {
+function save(name, bytes, lines, codes, commands) {
     writeFileSync(`${outDir}/${name}.bin`, Buffer.from(bytes));
+    writeFileSync(`${outDir}/${name}.commands`, commands.map((c) => c + '\n').join(''));
     writeFileSync(`${outDir}/${name}.lines`, lines.map((l) => l + '\n').join(''));
     writeFileSync(`${outDir}/${name}.codes`, codes.map((c) => c + '\n').join(''));
 }
@@ -49,7 +50,10 @@ save('styles',
         .newline().cut().encode(),
     ['Plain text', 'Bold text', 'Underlined', 'White on black', 'Centred', 'Right', 'Large',
      'Wide', 'Small font B', 'Caf\u00e9 \u00bd \u00fc\u00df \u2591\u2592\u2593', 'Price 5 \u20ac'],
-    []);
+    [],
+    ['ESC E 1  emphasized on', 'ESC - 1  underline 1 dots', 'GS B 1  white on black on',
+     'GS ! 17  character size 2 x 2', 'GS ! 32  character size 3 x 1',
+     'ESC M 1  font B', 'ESC t 0  code page 0 (PC437)', 'ESC t 19  code page 19 (PC858)']);
 
 const barcodes = [
     // value, symbology, printed text, what zbarimg reads
@@ -68,7 +72,8 @@ const barcodes = [
     let e = encoder().initialize().align('center');
     for (const [value, symbology] of barcodes)
         e = e.barcode(value, symbology, { height: 60, text: true }).newline();
-    save('barcodes', e.newline().cut().encode(), barcodes.map((b) => b[2]), barcodes.map((b) => b[3]));
+    save('barcodes', e.newline().cut().encode(), barcodes.map((b) => b[2]),
+        barcodes.map((b) => b[3]), ['GS H 2  barcode digits: below']);
 }
 
 save('qr_and_image',
@@ -78,7 +83,11 @@ save('qr_and_image',
         .newline()
         .image(checkerboard(64, 48), 64, 48, 'threshold')
         .newline()
+        .image(checkerboard(32, 16), { width: 32, height: 16, algorithm: 'threshold', mode: 'raster' })
+        .newline()
         .line('After the image')
         .newline().cut().encode(),
     ['Scan me', 'After the image'],
-    ['QR-Code:https://posbench.example/ticket?id=42&v=1']);
+    ['QR-Code:https://posbench.example/ticket?id=42&v=1'],
+    ['QR code: print the stored symbol', 'ESC * 33  bit image 64 columns of 24 dots',
+     'GS v 0 0  raster image 32 x 16 dots']);
