@@ -102,9 +102,12 @@ int main(int argc, char** argv) {
 
     if (cutterGapMm) model.cutterGapMm = *cutterGapMm;
     posbench::vprinter::PrinterSession session(outDir, &std::cout, model);
-    // Status bytes go back to the tool through the same pseudo-terminal.
+    // Status bytes go back to the tool through the same pseudo-terminal; when the tool
+    // reads none and the line is full, they are dropped rather than stop the printer.
     session.SetReply([&device](const uint8_t* data, size_t size) {
-        if (write(device.MasterFd(), data, size) < 0) std::perror("virtual-printer: status reply");
+        pollfd room = {device.MasterFd(), POLLOUT, 0};
+        if (poll(&room, 1, 0) != 1 || write(device.MasterFd(), data, size) < 0)
+            std::cout << "status reply dropped: the line takes no more" << std::endl;
     });
     for (;;) {
         pollfd waits[2] = {{signals, POLLIN, 0}, {device.MasterFd(), POLLIN, 0}};
