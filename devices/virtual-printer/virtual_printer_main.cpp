@@ -1,7 +1,9 @@
-// virtual-printer NAME [--out DIR] [--offline]
+// virtual-printer NAME [--out DIR] [--offline] [--model MODEL] [--cutter-gap-mm MM]
 // A receipt printer on a pseudo-terminal, registered as NAME in the device namespace:
-// logs every ESC/POS command it reads and saves each cut receipt as PNG and text.
-// --offline never reads, as a printer that is switched off: the writer's buffer fills.
+// logs every ESC/POS command it reads and saves each cut receipt as PNG and text, with
+// DIR/tickets.html showing them all. --offline never reads, as a printer that is
+// switched off: the writer's buffer fills. --model picks the paper and fonts,
+// --cutter-gap-mm the distance from the head up to the cutter.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -9,9 +11,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "devices/virtual-printer/printer_session.h"
@@ -25,8 +29,19 @@ constexpr int kQuietMs = 100;
 constexpr int kClosedPollMs = 10;
 
 int Usage() {
-    std::fprintf(stderr, "usage: virtual-printer NAME [--out DIR] [--offline]\n");
+    std::fprintf(stderr,
+                 "usage: virtual-printer NAME [--out DIR] [--offline] [--model MODEL] "
+                 "[--cutter-gap-mm MM]\n  models: %s\n",
+                 posbench::vprinter::PrinterModelNames().c_str());
     return 2;
+}
+
+// A distance in millimetres from 0 to 100; nothing for anything else.
+std::optional<double> ParseMillimetres(const std::string& text) {
+    char* end = nullptr;
+    const double mm = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(mm >= 0 && mm <= 100)) return std::nullopt;
+    return mm;
 }
 }  // namespace
 
@@ -34,12 +49,21 @@ int main(int argc, char** argv) {
     std::string name;
     std::string outDir = ".";
     bool offline = false;
+    posbench::vprinter::PrinterModel model = posbench::vprinter::DefaultPrinterModel();
+    std::optional<double> cutterGapMm;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--offline") {
             offline = true;
         } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--model" && i + 1 < argc) {
+            const auto found = posbench::vprinter::FindPrinterModel(argv[++i]);
+            if (!found) return Usage();
+            model = *found;
+        } else if (arg == "--cutter-gap-mm" && i + 1 < argc) {
+            cutterGapMm = ParseMillimetres(argv[++i]);
+            if (!cutterGapMm) return Usage();
         } else if (!arg.empty() && arg[0] != '-' && name.empty()) {
             name = arg;
         } else {
@@ -78,7 +102,15 @@ int main(int argc, char** argv) {
               << posbench::comm::DeviceNamespaceDir() << (offline ? ", offline" : "") << ")"
               << std::endl;
 
-    posbench::vprinter::PrinterSession session(outDir, &std::cout);
+    if (cutterGapMm) model.cutterGapMm = *cutterGapMm;
+    posbench::vprinter::PrinterSession session(outDir, &std::cout, model);
+    // Status bytes go back to the tool through the same pseudo-terminal; when the tool
+    // reads none and the line is full, they are dropped rather than stop the printer.
+    session.SetReply([&device](const uint8_t* data, size_t size) {
+        pollfd room = {device.MasterFd(), POLLOUT, 0};
+        if (poll(&room, 1, 0) != 1 || write(device.MasterFd(), data, size) < 0)
+            std::cout << "status reply dropped: the line takes no more" << std::endl;
+    });
     for (;;) {
         pollfd waits[2] = {{signals, POLLIN, 0}, {device.MasterFd(), POLLIN, 0}};
         const int ready = poll(waits, offline ? 1 : 2, kQuietMs);
