@@ -151,7 +151,9 @@ bool RegisterDevice(const std::string& name, const std::string& target, std::str
     std::error_code code;
     fs::create_directories(dir, code);
     if (code) return fail("cannot create " + dir.string() + ": " + code.message());
-    const fs::path absolute = fs::absolute(target, code);
+    // A network port's URL is no path and stands as it is.
+    const bool url = target.find("://") != std::string::npos;
+    const fs::path absolute = url ? fs::path(target) : fs::absolute(target, code);
     if (code) return fail("cannot resolve " + target + ": " + code.message());
 
     static std::atomic<unsigned> counter{0};
