@@ -181,6 +181,7 @@ void SerialPortServer::Serve() {
     std::string deviceBacklog;  // due at the device, not yet taken by its socket
     WireClock toolWire, deviceWire;
     bool cts = m_cts;
+    bool deviceGone = false;
 
     auto log = [&](const std::string& line) {
         if (m_log) m_log(line);
@@ -291,8 +292,10 @@ void SerialPortServer::Serve() {
     while (!m_stop) {
         std::uint64_t now = NowNs();
         deviceBacklog += toDevice.TakeDue(now);
+        if (deviceGone) deviceBacklog.clear();
         if (!deviceBacklog.empty()) {
-            const ssize_t n = ::write(m_deviceEnd, deviceBacklog.data(), deviceBacklog.size());
+            const ssize_t n = ::send(m_deviceEnd, deviceBacklog.data(), deviceBacklog.size(),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) deviceBacklog.erase(0, static_cast<std::size_t>(n));
         }
         if (session && !session->responder.Suspended()) {
@@ -314,7 +317,7 @@ void SerialPortServer::Serve() {
         fds[kWake] = {m_wakePipe[0], POLLIN, 0};
         fds[kListener] = {m_listener, POLLIN, 0};
         const std::size_t towardsTool = toTool.Size() + (session ? session->out.size() : 0);
-        fds[kDevice] = {m_deviceEnd,
+        fds[kDevice] = {deviceGone ? -1 : m_deviceEnd,
                         static_cast<short>((towardsTool < kToToolLimit ? POLLIN : 0) |
                                            (deviceBacklog.empty() ? 0 : POLLOUT)),
                         0};
@@ -391,16 +394,19 @@ void SerialPortServer::Serve() {
                 endSession("tool disconnected");
             }
         }
-        if (fds[kDevice].revents & POLLIN) {
+        if (!deviceGone && (fds[kDevice].revents & POLLIN)) {
             char buffer[4096];
             const ssize_t n = ::read(m_deviceEnd, buffer, sizeof buffer);
-            if (n > 0) {
+            if (n > 0)
                 fromDevice(std::string(buffer, static_cast<std::size_t>(n)), now);
-            } else if (n == 0) {
-                endSession("the " + m_config.deviceNoun + " hung up: line dropped");
-                break;
-            }
+            else if (n == 0)
+                deviceGone = true;
         } else if (fds[kDevice].revents & (POLLHUP | POLLERR)) {
+            deviceGone = true;
+        }
+        // The device went away: what it sent before still reaches the tool, then the
+        // line drops.
+        if (deviceGone && (!session || (toTool.Empty() && session->out.empty()))) {
             endSession("the " + m_config.deviceNoun + " hung up: line dropped");
             break;
         }

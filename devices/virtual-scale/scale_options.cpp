@@ -2,19 +2,29 @@
 
 #include <charconv>
 
-const char* const kScaleUsage =
+const std::string kScaleUsage =
     "usage: virtual-scale NAME [options]\n"
     "  NAME               device name to register, e.g. COM7\n"
-    "  --weight TEXT      weight with its decimal point (01.23)\n"
+    "  --weight TEXT      weight with its decimal point (01.23); H asks for one more decimal\n"
     "  --unit TEXT        unit (LB)\n"
-    "  --status XY        status pair, any two characters (00)\n"
+    "  --status BYTES     status bytes, two or more characters (00)\n"
     "  --delay MS         wait before each reply\n"
     "  --pause-after N    pause after the first N bytes of each reply\n"
     "  --pause MS         length of that pause\n"
     "  --extra N          send N more bytes after each reply\n"
     "  --silent           never answer\n"
     "  --garbage          answer with noise\n"
-    "  --hangup-after N   hang up after sending N bytes in all\n";
+    "  --hangup-after N   hang up after sending N bytes in all\n" +
+    posbench::line::NetworkLineUsage("9600,7,E,1") +
+    "  --need-dtr         with --rfc2217: ignore requests while the tool's DTR is low\n";
+
+posbench::line::NetworkLineOptions ScaleLine::DefaultNetwork() {
+    posbench::line::NetworkLineOptions network;
+    network.line.baud = 9600;
+    network.line.dataBits = 7;
+    network.line.parity = posbench::line::Parity::Even;
+    return network;
+}
 
 namespace {
 
@@ -39,6 +49,18 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
             options.settings.garbage = true;
             continue;
         }
+        if (arg == "--need-dtr") {
+            options.line.needDtr = true;
+            continue;
+        }
+        switch (posbench::line::ParseNetworkLineOption(args, i, options.line.network, error)) {
+            case posbench::line::OptionResult::kTaken:
+                continue;
+            case posbench::line::OptionResult::kBad:
+                return false;
+            case posbench::line::OptionResult::kNotMine:
+                break;
+        }
         if (arg.rfind("--", 0) != 0) {
             if (!options.name.empty()) {
                 error = "more than one name: " + arg;
@@ -57,8 +79,8 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
         } else if (arg == "--unit") {
             options.settings.unit = value;
         } else if (arg == "--status") {
-            if (value.size() != 2) {
-                error = "--status takes exactly two characters";
+            if (value.size() < 2) {
+                error = "--status takes two or more characters";
                 return false;
             }
             options.settings.status = value;
@@ -86,6 +108,11 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
     }
     if (options.name.empty()) {
         error = "no device name";
+        return false;
+    }
+    if (!posbench::line::CheckNetworkLineOptions(options.line.network, error)) return false;
+    if (options.line.needDtr && !options.line.network.serve) {
+        error = "--need-dtr needs --rfc2217: a pseudo-terminal carries no DTR";
         return false;
     }
     return true;
