@@ -1,0 +1,94 @@
+#include "devices/virtual-printer/printer_options.h"
+
+#include <charconv>
+
+#include "platform/comm/device_namespace.h"
+
+namespace posbench::vprinter {
+
+const std::string kPrinterUsage =
+    "usage: virtual-printer NAME [options]\n"
+    "  NAME               device name to register, e.g. COM3\n"
+    "  --out DIR          where receipt-N.png and receipt-N.txt go (.)\n"
+    "  --offline          never read, as a printer that is off (CTS low on a network line)\n"
+    "  --busy-after N     stop reading after each N bytes, dropping CTS on a network line,\n"
+    "  --busy-ms MS       for this long (1000)\n" +
+    posbench::line::NetworkLineUsage("115200,8,N,1,rtscts");
+
+posbench::line::NetworkLineOptions PrinterOptions::DefaultNetwork() {
+    posbench::line::NetworkLineOptions network;
+    network.line.baud = 115200;
+    network.line.flow = posbench::line::Flow::RtsCts;
+    return network;
+}
+
+namespace {
+
+bool ParseCount(const std::string& text, long& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= 0 && value <= 100000000;
+}
+
+}  // namespace
+
+bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
+                         std::string& error) {
+    options = PrinterOptions{};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--offline") {
+            options.offline = true;
+            continue;
+        }
+        switch (posbench::line::ParseNetworkLineOption(args, i, options.network, error)) {
+            case posbench::line::OptionResult::kTaken:
+                continue;
+            case posbench::line::OptionResult::kBad:
+                return false;
+            case posbench::line::OptionResult::kNotMine:
+                break;
+        }
+        if (arg.empty() || arg[0] != '-') {
+            if (!options.name.empty()) {
+                error = "more than one name: " + arg;
+                return false;
+            }
+            options.name = arg;
+            continue;
+        }
+        if (arg != "--out" && arg != "--busy-after" && arg != "--busy-ms") {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--out") {
+            options.outDir = value;
+            continue;
+        }
+        long number = 0;
+        if (!ParseCount(value, number)) {
+            error = arg + " takes a number, not " + value;
+            return false;
+        }
+        if (arg == "--busy-after")
+            options.busyAfter = number;
+        else
+            options.busyMs = static_cast<int>(number);
+    }
+    if (options.name.empty()) {
+        error = "no device name";
+        return false;
+    }
+    if (!posbench::comm::IsValidDeviceName(options.name)) {
+        error = options.name + " cannot name a device";
+        return false;
+    }
+    return posbench::line::CheckNetworkLineOptions(options.network, error);
+}
+
+}  // namespace posbench::vprinter

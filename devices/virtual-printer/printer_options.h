@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the virtual printer: virtual-printer NAME [options].
+#include <string>
+#include <vector>
+
+#include "devices/line/network_line_options.h"
+
+namespace posbench::vprinter {
+
+struct PrinterOptions {
+    std::string name;
+    std::string outDir = ".";
+    bool offline = false;  // never reads (and, on a network line, keeps CTS low)
+    long busyAfter = 0;    // goes busy after each this many bytes; 0 never
+    int busyMs = 1000;     // for this long
+    posbench::line::NetworkLineOptions network = DefaultNetwork();
+
+    static posbench::line::NetworkLineOptions DefaultNetwork();
+};
+
+extern const std::string kPrinterUsage;
+
+// False with a reason for a line that cannot be used.
+bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
+                         std::string& error);
+
+}  // namespace posbench::vprinter
