@@ -258,13 +258,11 @@ void ComPortResponder::SetModemState(std::uint8_t state, Bytes& out) {
     if (changed & telnet::kModemCts) deltas |= telnet::kModemDeltaCts;
     if (changed & telnet::kModemDsr) deltas |= telnet::kModemDeltaDsr;
     if (changed & telnet::kModemCd) deltas |= telnet::kModemDeltaCd;
-    if (deltas != 0) NotifyModemState(deltas, out);
-}
-
-void ComPortResponder::NotifyModemState(std::uint8_t deltas, Bytes& out) {
-    const std::uint8_t masked = static_cast<std::uint8_t>((m_modemState | deltas) & m_modemMask);
-    if (!m_comPort || (masked & 0x0F) == 0) return;
-    telnet::AppendComPortByte(out, telnet::kServerOffset + 7, masked);
+    // Only a change that the tool's mask takes is announced.
+    if (m_comPort && ((changed | deltas) & m_modemMask) != 0) {
+        telnet::AppendComPortByte(out, telnet::kServerOffset + 7,
+                                  static_cast<std::uint8_t>((state | deltas) & m_modemMask));
+    }
 }
 
 void ComPortResponder::ReportLineState(std::uint8_t bits, Bytes& out) {

@@ -50,7 +50,6 @@ class ComPortResponder {
     std::uint8_t Control(std::uint8_t value);
     std::uint8_t OutboundFlowCode() const;
     void ActivateComPort(std::vector<std::uint8_t>& out);
-    void NotifyModemState(std::uint8_t deltas, std::vector<std::uint8_t>& out);
 
     ToolPort m_port;
     std::uint8_t m_modemState;
