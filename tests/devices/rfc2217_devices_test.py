@@ -177,15 +177,24 @@ class ScaleLine(DeviceTest):
 
 
 class PrinterLine(DeviceTest):
-    def test_busy_after_drops_cts_then_raises_it(self):
-        printer = self.start("printer", "COM3", "--busy-after", "64", "--busy-ms", "1500")
+    def test_busy_after_drops_cts_holds_what_comes_then_raises_it(self):
+        printer = self.start("printer", "COM3", "--busy-after", "64", "--busy-ms", "3000")
+        receipt = os.path.join(printer.root, "out", "receipt-1.txt")
         port = self.port(printer.url, baudrate=115200, rtscts=True)
         self.assertTrue(port.cts)
         port.write(b"\x1b@" + b"A" * 100 + b"\n")
         self.assertTrue(wait_for(lambda: not port.cts, 5), "CTS never dropped")
-        self.assertIn("busy for 1500 ms: CTS off", printer.log())
+        self.assertIn("busy for 3000 ms: CTS off", printer.log())
+        # Sent while CTS is low: held on the line, not printed, until CTS is back.
+        port.write(b"ZZZZ\n\x1dV\x00")
+        time.sleep(0.5)
+        self.assertFalse(os.path.exists(receipt))
+        self.assertNotIn("ZZZZ", printer.log())
         self.assertTrue(wait_for(lambda: port.cts, 10), "CTS never came back")
         self.assertTrue(wait_for(lambda: "ready: CTS on" in printer.log(), 5))
+        self.assertTrue(wait_for(lambda: os.path.exists(receipt), 5), printer.log())
+        with open(receipt, "rb") as text:
+            self.assertIn(b"ZZZZ", text.read())
 
     def test_offline_keeps_cts_low(self):
         printer = self.start("printer", "COM3", "--offline")
