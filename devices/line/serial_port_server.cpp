@@ -94,7 +94,12 @@ bool SerialPortServer::Start(std::string* error) {
     }
     m_listener = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int yes = 1;
-    if (m_listener >= 0) ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // A device server's buffers are small: a tool that ignores CTS soon has to wait.
+    const int receiveBuffer = 16384;
+    if (m_listener >= 0) {
+        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    }
     const bool bound = m_listener >= 0 &&
                        ::bind(m_listener, found->ai_addr, found->ai_addrlen) == 0 &&
                        ::listen(m_listener, 4) == 0;
@@ -161,8 +166,8 @@ namespace {
 
 // One tool's connection.
 struct Session {
-    Session(int socket, const LineSettings& line, std::uint8_t modemState)
-        : fd(socket), responder(line, modemState, "posbench virtual device") {}
+    Session(int socket, const LineSettings& line, std::uint8_t modemState, const std::string& noun)
+        : fd(socket), responder(line, modemState, "posbench virtual " + noun) {}
     int fd;
     telnet::Decoder decoder;
     ComPortResponder responder;
@@ -375,7 +380,7 @@ void SerialPortServer::Serve() {
             } else if (fd >= 0) {
                 const int yes = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-                session.emplace(fd, device, modemState());
+                session.emplace(fd, device, modemState(), m_config.deviceNoun);
                 log("tool connected from " + Address(peer));
             }
         }
