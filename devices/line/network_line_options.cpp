@@ -53,6 +53,12 @@ OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::s
     return OptionResult::kTaken;
 }
 
+bool ParseOptionCount(const std::string& text, long& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= 0 && value <= 100000000;
+}
+
 bool CheckNetworkLineOptions(const NetworkLineOptions& options, std::string& error) {
     if (options.serve) return true;
     if (options.lineGiven) {

@@ -27,6 +27,10 @@ enum class OptionResult { kNotMine, kTaken, kBad };
 OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::size_t& i,
                                     NetworkLineOptions& options, std::string& error);
 
+// A count or a time in milliseconds on a device's command line: a whole number from 0 to
+// 100000000, nothing else.
+bool ParseOptionCount(const std::string& text, long& value);
+
 // After all options: false with a reason when a line option was given without --rfc2217
 // (a pseudo-terminal carries no line settings).
 bool CheckNetworkLineOptions(const NetworkLineOptions& options, std::string& error);

@@ -1,7 +1,5 @@
 #include "devices/virtual-printer/printer_options.h"
 
-#include <charconv>
-
 #include "platform/comm/device_namespace.h"
 
 namespace posbench::vprinter {
@@ -21,16 +19,6 @@ posbench::line::NetworkLineOptions PrinterOptions::DefaultNetwork() {
     network.line.flow = posbench::line::Flow::RtsCts;
     return network;
 }
-
-namespace {
-
-bool ParseCount(const std::string& text, long& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= 0 && value <= 100000000;
-}
-
-}  // namespace
 
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
                          std::string& error) {
@@ -71,7 +59,7 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             continue;
         }
         long number = 0;
-        if (!ParseCount(value, number)) {
+        if (!posbench::line::ParseOptionCount(value, number)) {
             error = arg + " takes a number, not " + value;
             return false;
         }

@@ -1,7 +1,5 @@
 #include "devices/virtual-scale/scale_options.h"
 
-#include <charconv>
-
 const std::string kScaleUsage =
     "usage: virtual-scale NAME [options]\n"
     "  NAME               device name to register, e.g. COM7\n"
@@ -25,16 +23,6 @@ posbench::line::NetworkLineOptions ScaleLine::DefaultNetwork() {
     network.line.parity = posbench::line::Parity::Even;
     return network;
 }
-
-namespace {
-
-bool ParseNumber(const std::string& text, long& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= 0 && value <= 100000000;
-}
-
-}  // namespace
 
 bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& options,
                        std::string& error) {
@@ -86,7 +74,7 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
             options.settings.status = value;
         } else {
             long number = 0;
-            if (!ParseNumber(value, number)) {
+            if (!posbench::line::ParseOptionCount(value, number)) {
                 error = arg + " takes a number, not " + value;
                 return false;
             }
