@@ -317,6 +317,13 @@ void SerialPortServer::Serve() {
                 endSession("tool connection lost: " + std::string(std::strerror(errno)));
         }
 
+        // The device went away: what it sent before still reaches the tool, then the
+        // line drops.
+        if (deviceGone && (!session || (toTool.Empty() && session->out.empty()))) {
+            endSession("the " + m_config.deviceNoun + " hung up: line dropped");
+            break;
+        }
+
         pollfd fds[4] = {};
         enum { kWake, kListener, kDevice, kClient };
         fds[kWake] = {m_wakePipe[0], POLLIN, 0};
@@ -408,12 +415,6 @@ void SerialPortServer::Serve() {
                 deviceGone = true;
         } else if (fds[kDevice].revents & (POLLHUP | POLLERR)) {
             deviceGone = true;
-        }
-        // The device went away: what it sent before still reaches the tool, then the
-        // line drops.
-        if (deviceGone && (!session || (toTool.Empty() && session->out.empty()))) {
-            endSession("the " + m_config.deviceNoun + " hung up: line dropped");
-            break;
         }
     }
     if (session) ::close(session->fd);

@@ -6,8 +6,9 @@
 namespace posbench::line {
 namespace {
 
-int ParityBit(Parity parity, unsigned dataBits) {
-    const int ones = std::popcount(dataBits) & 1;
+// The parity bit that goes with a frame's data bits.
+int ParityBit(Parity parity, unsigned value) {
+    const int ones = std::popcount(value) & 1;
     switch (parity) {
         case Parity::Odd:
             return ones ^ 1;
