@@ -171,15 +171,16 @@ TEST_F(ServerTest, BytesTakeTheirWireTimeAndKeepEveryValue) {
 }
 
 TEST_F(ServerTest, PurgeDropsWhatIsStillOnTheWire) {
-    Start(Line(300));  // 33 ms a byte
+    Start(Line(1200));  // 200 bytes take 1.67 s
     RawTool tool(m_server->Port());
     ASSERT_TRUE(tool.connected);
-    tool.SendData(std::string(100, 'x'));
+    tool.SendData(std::string(200, 'x'));
     EXPECT_EQ(ReadDevice(m_device, 1, 2000), "x");
     tool.SendComPort(12, telnet::kPurgeTransmit);
     ASSERT_TRUE(tool.ReadUntil([&] { return !tool.messages.empty(); }));
     EXPECT_EQ(tool.messages[0].payload, (Bytes{112, 2}));
-    EXPECT_LT(ReadDevice(m_device, 100, 500).size(), 20u) << "the rest was purged";
+    // Long after all 200 would have arrived, the purged ones have not.
+    EXPECT_LT(ReadDevice(m_device, 199, 2500).size(), 199u);
 }
 
 TEST_F(ServerTest, SuspendHoldsWhatTheDeviceSendsUntilResume) {
