@@ -6,6 +6,13 @@
 
 namespace posbench::line {
 
+NetworkLineOptions NetworkLineDefaults(const std::string& ownLine) {
+    NetworkLineOptions options;
+    std::string error;
+    ParseLineSettings(ownLine, options.line, error);
+    return options;
+}
+
 std::string NetworkLineUsage(const std::string& defaultLine) {
     return "  --rfc2217[=PORT]   serve a network serial port (RFC 2217) instead of a\n"
            "                     pseudo-terminal; PORT 0 or none: any free port\n"

@@ -18,6 +18,10 @@ struct NetworkLineOptions {
     bool lineGiven = false;
 };
 
+// The options before the command line is read, for a device whose own line is ownLine,
+// written as for --line ("9600,7,E,1").
+NetworkLineOptions NetworkLineDefaults(const std::string& ownLine);
+
 // The usage lines of these options, for a device whose line defaults to defaultLine.
 std::string NetworkLineUsage(const std::string& defaultLine);
 

@@ -11,14 +11,7 @@ const std::string kPrinterUsage =
     "  --offline          never read, as a printer that is off (CTS low on a network line)\n"
     "  --busy-after N     stop reading after each N bytes, dropping CTS on a network line,\n"
     "  --busy-ms MS       for this long (1000)\n" +
-    posbench::line::NetworkLineUsage("115200,8,N,1,rtscts");
-
-posbench::line::NetworkLineOptions PrinterOptions::DefaultNetwork() {
-    posbench::line::NetworkLineOptions network;
-    network.line.baud = 115200;
-    network.line.flow = posbench::line::Flow::RtsCts;
-    return network;
-}
+    posbench::line::NetworkLineUsage(kPrinterOwnLine);
 
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
                          std::string& error) {

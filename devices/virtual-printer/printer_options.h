@@ -7,15 +7,17 @@
 
 namespace posbench::vprinter {
 
+// The printer's own line, as --line writes it.
+inline constexpr char kPrinterOwnLine[] = "115200,8,N,1,rtscts";
+
 struct PrinterOptions {
     std::string name;
     std::string outDir = ".";
     bool offline = false;  // never reads (and, on a network line, keeps CTS low)
     long busyAfter = 0;    // goes busy after each this many bytes; 0 never
     int busyMs = 1000;     // for this long
-    posbench::line::NetworkLineOptions network = DefaultNetwork();
-
-    static posbench::line::NetworkLineOptions DefaultNetwork();
+    posbench::line::NetworkLineOptions network =
+        posbench::line::NetworkLineDefaults(kPrinterOwnLine);
 };
 
 extern const std::string kPrinterUsage;

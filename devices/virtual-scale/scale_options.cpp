@@ -13,16 +13,8 @@ const std::string kScaleUsage =
     "  --silent           never answer\n"
     "  --garbage          answer with noise\n"
     "  --hangup-after N   hang up after sending N bytes in all\n" +
-    posbench::line::NetworkLineUsage("9600,7,E,1") +
+    posbench::line::NetworkLineUsage(kScaleOwnLine) +
     "  --need-dtr         with --rfc2217: ignore requests while the tool's DTR is low\n";
-
-posbench::line::NetworkLineOptions ScaleLine::DefaultNetwork() {
-    posbench::line::NetworkLineOptions network;
-    network.line.baud = 9600;
-    network.line.dataBits = 7;
-    network.line.parity = posbench::line::Parity::Even;
-    return network;
-}
 
 bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& options,
                        std::string& error) {

@@ -100,9 +100,9 @@ TEST(ScaleOptions, CommandLine) {
     EXPECT_EQ(options.line.network.listenAddress, "127.0.0.1");
     EXPECT_EQ(posbench::line::Describe(options.line.network.line), "9600 7E1");
     EXPECT_FALSE(options.line.needDtr);
-    ASSERT_TRUE(ParseScaleOptions({"COM7", "--rfc2217=4001", "--listen", "::1", "--line",
-                                   "19200,8,N,2", "--need-dtr"},
-                                  options, error))
+    ASSERT_TRUE(ParseScaleOptions(
+        {"COM7", "--rfc2217=4001", "--listen", "::1", "--line", "19200,8,N,2", "--need-dtr"},
+        options, error))
         << error;
     EXPECT_EQ(options.line.network.port, 4001);
     EXPECT_EQ(options.line.network.listenAddress, "::1");
