@@ -9,6 +9,7 @@ const std::string kPrinterUsage =
     "  NAME               device name to register, e.g. COM3\n"
     "  --out DIR          where receipt-N.png and receipt-N.txt go (.)\n"
     "  --offline          never read, as a printer that is off (CTS low on a network line)\n"
+    "  --offline-after N  read N bytes, then go offline, as a printer switched off in mid-job\n"
     "  --busy-after N     stop reading after each N bytes, dropping CTS on a network line,\n"
     "  --busy-ms MS       for this long (1000)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
@@ -38,7 +39,8 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             options.name = arg;
             continue;
         }
-        if (arg != "--out" && arg != "--busy-after" && arg != "--busy-ms") {
+        if (arg != "--out" && arg != "--busy-after" && arg != "--busy-ms" &&
+            arg != "--offline-after") {
             error = "unknown option " + arg;
             return false;
         }
@@ -58,6 +60,8 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         }
         if (arg == "--busy-after")
             options.busyAfter = number;
+        else if (arg == "--offline-after")
+            options.offlineAfter = number;
         else
             options.busyMs = static_cast<int>(number);
     }

@@ -13,9 +13,10 @@ inline constexpr char kPrinterOwnLine[] = "115200,8,N,1,rtscts";
 struct PrinterOptions {
     std::string name;
     std::string outDir = ".";
-    bool offline = false;  // never reads (and, on a network line, keeps CTS low)
-    long busyAfter = 0;    // goes busy after each this many bytes; 0 never
-    int busyMs = 1000;     // for this long
+    bool offline = false;    // never reads (and, on a network line, keeps CTS low)
+    long offlineAfter = -1;  // goes offline after reading this many bytes; -1 never
+    long busyAfter = 0;      // goes busy after each this many bytes; 0 never
+    int busyMs = 1000;       // for this long
     posbench::line::NetworkLineOptions network =
         posbench::line::NetworkLineDefaults(kPrinterOwnLine);
 };

@@ -2,6 +2,7 @@
 // A receipt printer on a pseudo-terminal, registered as NAME in the device namespace:
 // logs every ESC/POS command it reads and saves each cut receipt as PNG and text.
 // --offline never reads, as a printer that is switched off: the writer's buffer fills.
+// --offline-after N reads N bytes, then stops, as a printer switched off in mid-job.
 // --busy-after N stops reading for --busy-ms after each N bytes. With --rfc2217 it serves
 // a network serial port instead, on its own line (115200 8N1 RTS/CTS), and drops CTS
 // while it does not read.
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         config.port = options.network.port;
         config.deviceLine = options.network.line;
         config.deviceNoun = "printer";
-        config.cts = !options.offline;
+        config.cts = !options.offline && options.offlineAfter != 0;
         server = std::make_unique<posbench::line::SerialPortServer>(
             config, [](const std::string& text) { LogLine("line: " + text); });
         if (!server->Start(&error)) {
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
 
     posbench::vprinter::PrinterSession session(options.outDir, &std::cout);
     posbench::vprinter::PrinterReadiness readiness(options.offline, options.busyAfter,
-                                                   options.busyMs);
+                                                   options.busyMs, options.offlineAfter);
     for (;;) {
         std::int64_t now = NowMs();
         if (readiness.Recover(now)) {
@@ -139,11 +140,13 @@ int main(int argc, char** argv) {
             if (n <= 0) continue;
             session.Feed(buffer, static_cast<size_t>(n));
             now = NowMs();
-            if (readiness.Took(n, now)) {
+            using Change = posbench::vprinter::PrinterReadiness::Change;
+            const Change change = readiness.Took(n, now);
+            if (change == Change::kBusy)
                 LogLine("busy for " + std::to_string(options.busyMs) + " ms" +
                         (server ? ": CTS off" : ": not reading"));
-                if (server) server->SetClearToSend(false);
-            }
+            if (change == Change::kOffline) LogLine(name + " offline");
+            if (change != Change::kNone && server) server->SetClearToSend(false);
         } else if (waits[1].revents & (POLLHUP | POLLERR)) {
             // Cannot happen while this side holds the device open; do not spin.
             usleep(kQuietMs * 1000);

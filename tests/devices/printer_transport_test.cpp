@@ -16,15 +16,17 @@ TEST(PrinterOptions, CommandLine) {
     EXPECT_FALSE(options.network.serve) << "a pseudo-terminal unless asked";
     EXPECT_EQ(options.busyAfter, 0);
 
-    ASSERT_TRUE(ParsePrinterOptions({"--rfc2217=0", "COM3", "--out", "/tmp/x", "--offline",
-                                     "--busy-after", "512", "--busy-ms", "250"},
-                                    options, error))
+    ASSERT_TRUE(
+        ParsePrinterOptions({"--rfc2217=0", "COM3", "--out", "/tmp/x", "--offline", "--busy-after",
+                             "512", "--busy-ms", "250", "--offline-after", "300"},
+                            options, error))
         << error;
     EXPECT_EQ(options.name, "COM3");
     EXPECT_EQ(options.outDir, "/tmp/x");
     EXPECT_TRUE(options.offline);
     EXPECT_EQ(options.busyAfter, 512);
     EXPECT_EQ(options.busyMs, 250);
+    EXPECT_EQ(options.offlineAfter, 300);
     EXPECT_TRUE(options.network.serve);
     EXPECT_EQ(options.network.port, 0);
     // The printer's own line: 115200 8N1 with RTS/CTS, which --line keeps unless it names a flow.
@@ -42,6 +44,7 @@ TEST(PrinterOptions, CommandLine) {
         {"COM3", "--out"},
         {"COM3", "--busy-after", "many"},
         {"COM3", "--busy-ms", "-1"},
+        {"COM3", "--offline-after", "-1"},
         {"COM3", "--loud"},
         {"../COM3"},
         {"COM3", "--line", "115200,8,N,1"},
@@ -51,13 +54,15 @@ TEST(PrinterOptions, CommandLine) {
         EXPECT_FALSE(ParsePrinterOptions(args, options, error)) << ::testing::PrintToString(args);
 }
 
+using Change = PrinterReadiness::Change;
+
 TEST(PrinterReadiness, GoesBusyAfterEachBudgetForItsTime) {
     PrinterReadiness printer(false, 100, 500);
     EXPECT_TRUE(printer.Ready(0));
     EXPECT_EQ(printer.Room(), 100);
-    EXPECT_FALSE(printer.Took(60, 10));
+    EXPECT_EQ(printer.Took(60, 10), Change::kNone);
     EXPECT_EQ(printer.Room(), 40);
-    EXPECT_TRUE(printer.Took(40, 20)) << "the budget is spent";
+    EXPECT_EQ(printer.Took(40, 20), Change::kBusy) << "the budget is spent";
     EXPECT_FALSE(printer.Ready(20));
     EXPECT_EQ(printer.BusyUntil(), 520);
     EXPECT_FALSE(printer.Recover(519));
@@ -73,9 +78,21 @@ TEST(PrinterReadiness, OfflineNeverReadsAndNoBudgetNeverTires) {
     EXPECT_FALSE(offline.Ready(0));
     EXPECT_FALSE(offline.Ready(1000000));
     PrinterReadiness tireless(false, 0, 500);
-    EXPECT_FALSE(tireless.Took(1L << 20, 0));
+    EXPECT_EQ(tireless.Took(1L << 20, 0), Change::kNone);
     EXPECT_TRUE(tireless.Ready(1));
     EXPECT_GT(tireless.Room(), 4096);
+}
+
+TEST(PrinterReadiness, GoesOfflineForGoodAfterItsBytesEvenWhenBusyComesFirst) {
+    PrinterReadiness printer(false, 100, 500, 250);
+    EXPECT_EQ(printer.Took(100, 0), Change::kBusy);
+    EXPECT_TRUE(printer.Recover(500));
+    EXPECT_EQ(printer.Took(100, 600), Change::kBusy);
+    EXPECT_TRUE(printer.Recover(1100));
+    EXPECT_EQ(printer.Room(), 50) << "no read runs past the bytes it takes";
+    EXPECT_EQ(printer.Took(50, 1200), Change::kOffline);
+    EXPECT_FALSE(printer.Ready(1000000));
+    EXPECT_FALSE(PrinterReadiness(false, 0, 0, 0).Ready(0)) << "after no bytes: off at once";
 }
 
 }  // namespace
