@@ -14,7 +14,7 @@ const std::string kPrinterUsage =
     "  --offline-after N  read N bytes, then go offline, as a printer switched off in mid-job\n"
     "  --busy-after N     stop reading after each N bytes, dropping CTS on a network line,\n"
     "  --busy-ms MS       for this long (1000)\n"
-    "  --model MODEL      the paper and fonts: default, 80mm or 58mm (default)\n"
+    "  --model MODEL      the paper and fonts (models: default, 80mm, 58mm)\n"
     "  --cutter-gap-mm MM distance from the print head up to the cutter, 0 to 100\n"
     "                     (the model's own: 0 for default, 15 for the others)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
