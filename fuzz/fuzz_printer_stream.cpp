@@ -1,19 +1,24 @@
 // Feeds arbitrary bytes to the virtual printer in pieces, as a serial line delivers
-// them, and draws every receipt it cuts: nothing may crash or grow without bound.
+// them, as one of its models, and draws every ticket it cuts: nothing may crash or grow
+// without bound.
 #include <cstddef>
 #include <cstdint>
 
 #include "devices/virtual-printer/command_log.h"
 #include "devices/virtual-printer/escpos_decoder.h"
 #include "devices/virtual-printer/glyph_cache.h"
+#include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/receipt_image.h"
 #include "devices/virtual-printer/receipt_layout.h"
 #include "devices/virtual-printer/receipt_text.h"
 
 namespace {
-posbench::vprinter::GlyphCache& Glyphs() {
-    static posbench::vprinter::GlyphCache glyphs;
-    return glyphs;
+constexpr const char* kModels[] = {"default", "80mm", "58mm"};
+
+posbench::vprinter::GlyphCache& Glyphs(const posbench::vprinter::PrinterModel& model) {
+    static posbench::vprinter::GlyphCache plain;
+    static posbench::vprinter::GlyphCache narrow(12, 24, 9, 17);
+    return model.fontBWidth == 8 ? plain : narrow;
 }
 
 // Drawing is only worth its time on short receipts: a taller one runs the same code over
@@ -24,24 +29,27 @@ void Render(posbench::vprinter::ReceiptLayout& layout) {
     const posbench::vprinter::Receipt receipt = layout.TakeReceipt();
     if (receipt.height > posbench::vprinter::kMaxReceiptHeightDots) __builtin_trap();
     (void)posbench::vprinter::ReceiptText(receipt);
-    if (receipt.height <= kTallestDrawn) (void)posbench::vprinter::DrawReceipt(receipt, Glyphs());
+    if (receipt.height <= kTallestDrawn)
+        (void)posbench::vprinter::DrawReceipt(receipt, Glyphs(layout.Model()));
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace posbench::vprinter;
     if (size == 0) return 0;
-    // The first byte chooses the size of the pieces.
+    // The first byte chooses the size of the pieces and the model.
     const size_t piece = 1 + data[0] % 64;
+    const PrinterModel model = *FindPrinterModel(kModels[(data[0] >> 6) % 3]);
     ++data;
     --size;
     EscPosDecoder decoder;
-    ReceiptLayout layout;
+    ReceiptLayout layout(model);
     std::vector<Command> commands;
     auto handle = [&] {
         for (const Command& c : commands) {
             (void)FormatCommandLine(c);
-            if (layout.Apply(c)) Render(layout);
+            std::string note;
+            if (layout.Apply(c, &note)) Render(layout);
         }
         commands.clear();
     };

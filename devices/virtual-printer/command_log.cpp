@@ -1,13 +1,19 @@
 #include "devices/virtual-printer/command_log.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "devices/virtual-printer/barcode.h"
+#include "devices/virtual-printer/bit_image.h"
+#include "devices/virtual-printer/code_page.h"
 #include "devices/virtual-printer/ean13.h"
+#include "devices/virtual-printer/two_d_symbol.h"
 
 namespace posbench::vprinter {
 namespace {
-// Text runs show this many bytes in hex, then "..".
+// Text runs show this many bytes in hex, then ".."; other commands (images) this many.
 constexpr size_t kTextHexBytes = 8;
+constexpr size_t kCommandHexBytes = 64;
 
 std::string Hex(const std::vector<uint8_t>& bytes, size_t limit) {
     std::string out;
@@ -39,13 +45,6 @@ std::string Quoted(const std::string& text) {
 
 const char* OnOff(uint8_t n) {
     return (n & 1) ? "on" : "off";
-}
-
-const char* BarcodeSystemName(uint8_t m) {
-    static const char* const names[] = {"UPC-A", "UPC-E",   "EAN-13", "EAN-8",  "CODE39",
-                                        "ITF",   "CODABAR", "CODE93", "CODE128"};
-    const uint8_t index = m >= 65 ? static_cast<uint8_t>(m - 65) : m;
-    return index < 9 ? names[index] : "unknown system";
 }
 
 const char* HriName(uint8_t n) {
@@ -91,8 +90,23 @@ std::string UnknownMnemonic(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
+// The number of parameter bytes a mnemonic shows after the name.
+size_t ShownParameters(const Command& c) {
+    switch (c.kind) {
+        case CommandKind::kBarcode:
+        case CommandKind::kBitImage:
+        case CommandKind::kRasterImage:
+            return 1;
+        case CommandKind::kSymbol:
+        case CommandKind::kGraphics:
+        case CommandKind::kTabStops:
+            return 0;
+        default:
+            return c.bytes.size() <= 7 ? 5 : 0;
+    }
+}
+
 std::string Mnemonic(const Command& c) {
-    const std::string n = std::to_string(c.parameter);
     switch (c.kind) {
         case CommandKind::kText:
             return "TEXT";
@@ -100,33 +114,61 @@ std::string Mnemonic(const Command& c) {
             return "LF";
         case CommandKind::kCarriageReturn:
             return "CR";
-        case CommandKind::kInitialize:
-            return "ESC @";
-        case CommandKind::kPrintMode:
-            return "ESC ! " + n;
-        case CommandKind::kEmphasis:
-            return "ESC E " + n;
-        case CommandKind::kDoubleStrike:
-            return "ESC G " + n;
-        case CommandKind::kFeedLines:
-            return "ESC d " + n;
-        case CommandKind::kCut:
-            return c.bytes.size() == 4 ? "GS V " + n + " " + std::to_string(c.bytes[3])
-                                       : "GS V " + n;
-        case CommandKind::kHriPosition:
-            return "GS H " + n;
-        case CommandKind::kBarcodeHeight:
-            return "GS h " + n;
-        case CommandKind::kBarcodeWidth:
-            return "GS w " + n;
-        case CommandKind::kBarcode:
-            return "GS k " + n;
-        case CommandKind::kPrinterSpecific:
-            return "DC2 : " + n;
-        case CommandKind::kUnknown:
+        case CommandKind::kTab:
+            return "HT";
+        default:
             break;
     }
-    return UnknownMnemonic(c.bytes);
+    if (c.name == nullptr) return UnknownMnemonic(c.bytes);
+    std::string text = c.name;
+    // The extended functions of GS (, ESC ( and FS ( are named by their third byte.
+    if (text.back() == '(' && c.bytes.size() > 2 && c.bytes[2] > 0x20 && c.bytes[2] < 0x7F)
+        return text + " " + static_cast<char>(c.bytes[2]);
+    // The prefix is as many bytes as the name has words: "ESC a", "GS ( k".
+    const std::string name = c.name;
+    const size_t head = 1 + static_cast<size_t>(std::count(name.begin(), name.end(), ' '));
+    const size_t shown = ShownParameters(c);
+    for (size_t i = head; i < c.bytes.size() && i < head + shown; ++i)
+        text += " " + std::to_string(c.bytes[i]);
+    return text;
+}
+
+const char* AlignName(uint8_t n) {
+    switch (n) {
+        case 0:
+        case '0':
+            return "left";
+        case 1:
+        case '1':
+            return "centre";
+        case 2:
+        case '2':
+            return "right";
+        default:
+            return "out of range";
+    }
+}
+
+std::string BarcodeMeaning(const Command& c) {
+    const auto symbology = SymbologyOf(c.parameter);
+    if (!symbology)
+        return "barcode system " + std::to_string(c.parameter) + " unknown, not printed";
+    std::string text = std::string(SymbologyName(*symbology)) + " barcode " + Quoted(c.data);
+    std::string why;
+    if (!EncodeBarcode(*symbology, c.data, &why)) return text + ", not printed: " + why;
+    if (*symbology == Symbology::kEan13 && c.data.size() == 13 &&
+        Ean13CheckDigit(c.data) != c.data[12])
+        text += std::string(", check digit should be ") + Ean13CheckDigit(c.data);
+    return text;
+}
+
+std::string CutMeaning(const Command& c) {
+    const uint8_t m = c.parameter;
+    const bool partial = m == 1 || m == 49 || m == 66 || m == 98 || m == 104;
+    std::string text = partial ? "partial cut" : "full cut";
+    if (c.bytes.size() == 4)
+        text = "feed to the cutter and " + std::to_string(c.bytes[3]) + " dots, " + text;
+    return text;
 }
 
 std::string Meaning(const Command& c) {
@@ -138,6 +180,8 @@ std::string Meaning(const Command& c) {
             return "print and line feed";
         case CommandKind::kCarriageReturn:
             return "carriage return (ignored: automatic line feed off)";
+        case CommandKind::kTab:
+            return "horizontal tab";
         case CommandKind::kInitialize:
             return "initialize printer";
         case CommandKind::kPrintMode:
@@ -146,34 +190,74 @@ std::string Meaning(const Command& c) {
             return std::string("emphasized ") + OnOff(c.parameter);
         case CommandKind::kDoubleStrike:
             return std::string("double strike ") + OnOff(c.parameter);
+        case CommandKind::kUnderline: {
+            const int dots = c.parameter >= '0' ? c.parameter - '0' : c.parameter;
+            return dots == 0 ? "underline off" : "underline " + std::to_string(dots) + " dots";
+        }
+        case CommandKind::kFont:
+            return (c.parameter & 1) ? "font B" : "font A";
+        case CommandKind::kAlign:
+            return std::string("align ") + AlignName(c.parameter);
+        case CommandKind::kUpsideDown:
+            return std::string("upside-down ") + OnOff(c.parameter);
+        case CommandKind::kCharSpacing:
+            return "character spacing " + n + " dots";
+        case CommandKind::kLineSpacingDefault:
+            return "default line spacing";
+        case CommandKind::kLineSpacing:
+            return "line spacing " + n + " dots";
         case CommandKind::kFeedLines:
             return "print and feed " + n + " lines";
-        case CommandKind::kCut: {
-            const bool partial = c.parameter == 1 || c.parameter == 49 || c.parameter == 66;
-            std::string text = partial ? "partial cut" : "full cut";
-            if (c.bytes.size() == 4) text = "feed " + std::to_string(c.bytes[3]) + " and " + text;
-            return text;
-        }
+        case CommandKind::kFeedDots:
+            return "print and feed " + n + " dots";
+        case CommandKind::kAbsolutePosition:
+            return "print position " + std::to_string(c.Word(2)) + " dots";
+        case CommandKind::kRelativePosition:
+            return "move " + std::to_string(static_cast<int16_t>(c.Word(2))) + " dots";
+        case CommandKind::kTabStops:
+            return "tab stops at " + std::to_string(c.data.size()) + " positions";
+        case CommandKind::kCodePage:
+            return "code page " + n + " (" + CodePageName(c.parameter) + ")" +
+                   (HasCodePage(c.parameter) ? "" : ", not on this printer: PC437 used");
+        case CommandKind::kBitImage:
+            return "bit image " + std::to_string(c.Word(3)) + " columns of " +
+                   (c.parameter >= 32 ? "24" : "8") + " dots";
+        case CommandKind::kPulse:
+            return "drawer pulse on pin " + std::to_string(c.parameter & 1 ? 5 : 2);
+        case CommandKind::kCharSize:
+            return "character size " + std::to_string(((c.parameter >> 4) & 7) + 1) + " x " +
+                   std::to_string((c.parameter & 7) + 1);
+        case CommandKind::kReverse:
+            return std::string("white on black ") + OnOff(c.parameter);
+        case CommandKind::kLeftMargin:
+            return "left margin " + std::to_string(c.Word(2)) + " dots";
+        case CommandKind::kPrintAreaWidth:
+            return "print area width " + std::to_string(c.Word(2)) + " dots";
+        case CommandKind::kRasterImage:
+            return "raster image " + std::to_string(c.Word(4) * 8) + " x " +
+                   std::to_string(c.Word(6)) + " dots";
+        case CommandKind::kSymbol:
+            return DescribeSymbolCommand(c);
+        case CommandKind::kGraphics:
+            return DescribeGraphicsCommand(c);
+        case CommandKind::kCut:
+            return CutMeaning(c);
         case CommandKind::kHriPosition:
             return std::string("barcode digits: ") + HriName(c.parameter);
+        case CommandKind::kHriFont:
+            return (c.parameter & 1) ? "barcode text in font B" : "barcode text in font A";
         case CommandKind::kBarcodeHeight:
             return "barcode height " + n + " dots";
         case CommandKind::kBarcodeWidth:
             return "barcode module width " + n;
-        case CommandKind::kBarcode: {
-            std::string text =
-                std::string(BarcodeSystemName(c.parameter)) + " barcode " + Quoted(c.data);
-            if (c.parameter == 2 || c.parameter == 67) {
-                const auto digits = Ean13Digits(c.data);
-                if (!digits) return text + ", not printed: EAN-13 takes 12 or 13 digits";
-                if (c.data.size() == 13 && Ean13CheckDigit(c.data) != c.data[12])
-                    text += std::string(", check digit should be ") + Ean13CheckDigit(c.data);
-                return text;
-            }
-            return text + ", not drawn";
-        }
+        case CommandKind::kBarcode:
+            return BarcodeMeaning(c);
+        case CommandKind::kStatusRequest:
+            return "status request " + n;
         case CommandKind::kPrinterSpecific:
             return "printer-specific command, parameter " + n;
+        case CommandKind::kSkipped:
+            return std::string(c.description ? c.description : "known command") + ", skipped";
         case CommandKind::kUnknown:
             break;
     }
@@ -193,7 +277,7 @@ std::string DescribePrintMode(uint8_t mode) {
 std::string FormatCommandLine(const Command& command) {
     char offset[24];
     std::snprintf(offset, sizeof offset, "%06zX", command.offset);
-    const size_t limit = command.kind == CommandKind::kText ? kTextHexBytes : SIZE_MAX;
+    const size_t limit = command.kind == CommandKind::kText ? kTextHexBytes : kCommandHexBytes;
     return std::string(offset) + "  " + Hex(command.bytes, limit) + "  " + Mnemonic(command) +
            "  " + Meaning(command);
 }

@@ -10,12 +10,17 @@ constexpr const char* kSetA[] = {"0001101", "0011001", "0010011", "0111101", "01
 constexpr const char* kParity[] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
                                    "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
 
+}  // namespace
+
 bool AllDigits(const std::string& text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    return true;
+    return !text.empty();
 }
-}  // namespace
+
+const char* EanSetA(char digit) {
+    return kSetA[(digit - '0') % 10];
+}
 
 char Ean13CheckDigit(const std::string& twelveDigits) {
     int sum = 0;
@@ -37,7 +42,7 @@ Ean13Modules EncodeEan13(const std::string& digits) {
     auto put = [&](const char* pattern) {
         for (const char* c = pattern; *c; ++c) modules[at++] = (*c == '1');
     };
-    auto code = [](char digit) { return kSetA[(digit - '0') % 10]; };
+    auto code = EanSetA;
     const char* parity = kParity[(digits[0] - '0') % 10];
     put("101");
     for (int i = 1; i <= 6; ++i) {

@@ -8,6 +8,13 @@ namespace posbench::vprinter {
 
 using Ean13Modules = std::array<bool, 95>;  // true is a dark module
 
+// Whether text is one or more digits.
+bool AllDigits(const std::string& text);
+
+// The seven modules of a digit in the odd-parity left-half set A ("0001101" for 0); set B
+// is its complement reversed, the right-half set C its complement.
+const char* EanSetA(char digit);
+
 // The check digit of the first twelve digits.
 char Ean13CheckDigit(const std::string& twelveDigits);
 

@@ -1,13 +1,22 @@
 #include "devices/virtual-printer/escpos_decoder.h"
 
+#include <algorithm>
 #include <optional>
+
+#include "devices/virtual-printer/command_table.h"
 
 namespace posbench::vprinter {
 namespace {
-constexpr uint8_t LF = 0x0A, CR = 0x0D, ESC = 0x1B, GS = 0x1D, DC2 = 0x12;
+constexpr uint8_t HT = 0x09, LF = 0x0A, CR = 0x0D;
+// The fixed head of the longest command form (GS v 0 m xL xH yL yH).
+constexpr size_t kLongestHead = 8;
 
 bool IsText(uint8_t byte) {
     return (byte >= 0x20 && byte != 0x7F);
+}
+
+bool IsPrefix(uint8_t byte) {
+    return byte == 0x1B || byte == 0x1D || byte == 0x1C || byte == 0x10 || byte == 0x12;
 }
 
 // The outcome of decoding at the front of a buffer: a command and the bytes it took,
@@ -15,104 +24,79 @@ bool IsText(uint8_t byte) {
 struct Step {
     Command command;
     size_t length = 0;
+    size_t discard = 0;  // bytes that follow and belong to the command
 };
 
-Step Make(CommandKind kind, const uint8_t* p, size_t length, uint8_t parameter = 0) {
+Step Make(CommandKind kind, const uint8_t* p, size_t length) {
     Step step;
     step.command.kind = kind;
     step.command.bytes.assign(p, p + length);
-    step.command.parameter = parameter;
     step.length = length;
     return step;
 }
 
-std::optional<Step> DecodeEsc(const uint8_t* p, size_t n) {
-    if (n < 2) return std::nullopt;
-    CommandKind kind;
-    switch (p[1]) {
-        case '@':
-            return Make(CommandKind::kInitialize, p, 2);
-        case '!':
-            kind = CommandKind::kPrintMode;
-            break;
-        case 'E':
-            kind = CommandKind::kEmphasis;
-            break;
-        case 'G':
-            kind = CommandKind::kDoubleStrike;
-            break;
-        case 'd':
-            kind = CommandKind::kFeedLines;
-            break;
+// Where a command's own data starts, by the rule that measured it.
+size_t DataStart(const CommandSpec& spec) {
+    switch (spec.rule) {
+        case LengthRule::kNulEnded:
+            return 2;
+        case LengthRule::kBarcode:
+            return 3;
+        case LengthRule::kCounted16:
+        case LengthRule::kBitImage:
+            return 5;
+        case LengthRule::kCounted32:
+            return 7;
+        case LengthRule::kRasterImage:
+            return 8;
         default:
-            return Make(CommandKind::kUnknown, p, 2);
+            return 0;
     }
-    if (n < 3) return std::nullopt;
-    return Make(kind, p, 3, p[2]);
 }
 
-std::optional<Step> DecodeBarcode(const uint8_t* p, size_t n) {
-    if (n < 3) return std::nullopt;
-    const uint8_t system = p[2];
-    if (system <= 6) {
-        // Data ends with NUL.
-        for (size_t i = 3; i < n; ++i) {
-            if (p[i] == 0) {
-                Step step = Make(CommandKind::kBarcode, p, i + 1, system);
-                step.command.data.assign(p + 3, p + i);
-                return step;
-            }
-            if (i - 3 >= EscPosDecoder::kMaxBarcodeData) return Make(CommandKind::kUnknown, p, 3);
+void FillData(const CommandSpec& spec, Command& c) {
+    size_t start = DataStart(spec), end = c.bytes.size();
+    if (spec.rule == LengthRule::kNulEnded) --end;
+    if (spec.rule == LengthRule::kBarcode) {
+        if (c.parameter <= 6) {
+            --end;
+        } else {
+            start = 4;
         }
+    }
+    if (start > 0 && start <= end) c.data.assign(c.bytes.begin() + start, c.bytes.begin() + end);
+}
+
+std::optional<Step> DecodeCommand(const uint8_t* p, size_t n) {
+    if (n < 2) return std::nullopt;
+    bool needMore = false;
+    const CommandSpec* spec = FindCommandSpec(p, n, &needMore);
+    if (needMore) return std::nullopt;
+    if (spec == nullptr) {
+        const Measure m = MeasureUnknown(p, n);
+        if (m.needMore) return std::nullopt;
+        return Make(CommandKind::kUnknown, p, m.length);
+    }
+    const Measure m = MeasureCommand(*spec, p, n);
+    Step step;
+    if (m.needMore && m.length > EscPosDecoder::kMaxCommandBytes && n >= kLongestHead) {
+        step = Make(CommandKind::kSkipped, p, kLongestHead);
+        step.command.description = "declares more data than this printer takes: dropped";
+        step.discard = m.length - kLongestHead;
+    } else if (m.needMore) {
         return std::nullopt;
+    } else if (m.malformed) {
+        step = Make(CommandKind::kUnknown, p, m.length);
+    } else {
+        step = Make(spec->kind, p, m.length);
+        step.command.description = spec->description;
     }
-    if (system >= 65 && system <= 79) {
-        // Data counted by the byte after m.
-        if (n < 4) return std::nullopt;
-        const size_t length = 4u + p[3];
-        if (n < length) return std::nullopt;
-        Step step = Make(CommandKind::kBarcode, p, length, system);
-        step.command.data.assign(p + 4, p + length);
-        return step;
-    }
-    return Make(CommandKind::kUnknown, p, 3);
-}
-
-std::optional<Step> DecodeGs(const uint8_t* p, size_t n) {
-    if (n < 2) return std::nullopt;
-    CommandKind kind;
-    switch (p[1]) {
-        case 'V':
-            if (n < 3) return std::nullopt;
-            if (p[2] == 65 || p[2] == 66) {
-                // Feed n and cut.
-                if (n < 4) return std::nullopt;
-                return Make(CommandKind::kCut, p, 4, p[2]);
-            }
-            return Make(CommandKind::kCut, p, 3, p[2]);
-        case 'k':
-            return DecodeBarcode(p, n);
-        case 'H':
-            kind = CommandKind::kHriPosition;
-            break;
-        case 'h':
-            kind = CommandKind::kBarcodeHeight;
-            break;
-        case 'w':
-            kind = CommandKind::kBarcodeWidth;
-            break;
-        default:
-            return Make(CommandKind::kUnknown, p, 2);
-    }
-    if (n < 3) return std::nullopt;
-    return Make(kind, p, 3, p[2]);
-}
-
-std::optional<Step> DecodeDc2(const uint8_t* p, size_t n) {
-    if (n < 2) return std::nullopt;
-    if (p[1] != ':') return Make(CommandKind::kUnknown, p, 2);
-    if (n < 3) return std::nullopt;
-    return Make(CommandKind::kPrinterSpecific, p, 3, p[2]);
+    Command& c = step.command;
+    c.name = spec->name;
+    const size_t head = spec->third < 0 ? 2 : 3;
+    if (c.bytes.size() > head) c.parameter = c.bytes[head];
+    if (step.discard == 0 && !m.malformed) FillData(*spec, c);
+    return step;
 }
 
 std::optional<Step> DecodeOne(const uint8_t* p, size_t n) {
@@ -121,20 +105,20 @@ std::optional<Step> DecodeOne(const uint8_t* p, size_t n) {
             return Make(CommandKind::kLineFeed, p, 1);
         case CR:
             return Make(CommandKind::kCarriageReturn, p, 1);
-        case ESC:
-            return DecodeEsc(p, n);
-        case GS:
-            return DecodeGs(p, n);
-        case DC2:
-            return DecodeDc2(p, n);
+        case HT:
+            return Make(CommandKind::kTab, p, 1);
         default:
+            if (IsPrefix(p[0])) return DecodeCommand(p, n);
             return Make(CommandKind::kUnknown, p, 1);
     }
 }
 }  // namespace
 
 void EscPosDecoder::Feed(const uint8_t* data, size_t size, std::vector<Command>& out) {
-    m_pending.insert(m_pending.end(), data, data + size);
+    const size_t dropped = std::min(m_discard, size);
+    m_discard -= dropped;
+    m_offset += dropped;
+    m_pending.insert(m_pending.end(), data + dropped, data + size);
     Drain(out, false, false);
 }
 
@@ -181,6 +165,13 @@ void EscPosDecoder::Drain(std::vector<Command>& out, bool flushText, bool final)
         step->command.offset = m_offset + at;
         out.push_back(std::move(step->command));
         at += step->length;
+        if (step->discard > 0) {
+            // The rest of an oversized command: what is here now, then what arrives.
+            const size_t here = std::min(step->discard, n - at);
+            at += here;
+            m_discard = step->discard - here;
+            if (m_discard > 0) break;
+        }
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
     m_offset += at;

@@ -5,9 +5,13 @@
 
 namespace posbench::vprinter {
 namespace {
-// Pixel sizes of the em whose advance fills the cell: 0.602 em for DejaVu Sans Mono.
-constexpr int kFontAPixels = 20;
-constexpr int kFontBPixels = 13;
+// The pixel size of the em whose advance fills a cell: 0.602 em for DejaVu Sans Mono
+// (20 for 12 dots, 13 for 8, 15 for 9).
+int PixelsForWidth(int width) {
+    return static_cast<int>(width / 0.602 + 0.5);
+}
+// Glyphs kept at most; a stream of ever new characters cannot grow the cache further.
+constexpr size_t kMaxCells = 4096;
 }  // namespace
 
 struct GlyphCache::Library {
@@ -16,7 +20,11 @@ struct GlyphCache::Library {
     FT_Face bold = nullptr;
 };
 
-GlyphCache::GlyphCache() : m_library(new Library) {
+GlyphCache::GlyphCache(int fontAWidth, int fontAHeight, int fontBWidth, int fontBHeight)
+    : m_library(new Library),
+      m_width{fontAWidth, fontBWidth},
+      m_height{fontAHeight, fontBHeight},
+      m_pixels{PixelsForWidth(fontAWidth), PixelsForWidth(fontBWidth)} {
     if (FT_Init_FreeType(&m_library->library) != 0) return;
     if (FT_New_Face(m_library->library, kRegularFont, 0, &m_library->regular) != 0) return;
     if (FT_New_Face(m_library->library, kBoldFont, 0, &m_library->bold) != 0) return;
@@ -30,11 +38,12 @@ GlyphCache::~GlyphCache() {
     delete m_library;
 }
 
-const GlyphCell& GlyphCache::Cell(uint8_t code, bool fontB, bool bold) {
-    if (code < 0x20 || code >= 0x7F) code = '?';
-    std::unique_ptr<GlyphCell>& slot = m_cells[code * 4u + (fontB ? 2u : 0u) + (bold ? 1u : 0u)];
+const GlyphCell& GlyphCache::Cell(char32_t glyph, bool fontB, bool bold) {
+    if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) glyph = '?';
+    if (m_cells.size() >= kMaxCells) m_cells.clear();
+    std::unique_ptr<GlyphCell>& slot = m_cells[{glyph, fontB, bold}];
     if (!slot) {
-        slot = std::make_unique<GlyphCell>(Draw(code, fontB, bold));
+        slot = std::make_unique<GlyphCell>(Draw(glyph, fontB, bold));
         for (int y = 0; y < slot->height; ++y)
             for (int x = 0; x < slot->width; ++x)
                 if (slot->Dark(x, y))
@@ -43,10 +52,10 @@ const GlyphCell& GlyphCache::Cell(uint8_t code, bool fontB, bool bold) {
     return *slot;
 }
 
-GlyphCell GlyphCache::Draw(uint8_t code, bool fontB, bool bold) {
+GlyphCell GlyphCache::Draw(char32_t code, bool fontB, bool bold) {
     GlyphCell cell;
-    cell.width = fontB ? 8 : 12;
-    cell.height = fontB ? 16 : 24;
+    cell.width = m_width[fontB];
+    cell.height = m_height[fontB];
     cell.dots.assign(static_cast<size_t>(cell.width * cell.height), 0);
     if (!m_loaded) {
         // No font: an outlined box keeps the character's place visible.
@@ -60,7 +69,7 @@ GlyphCell GlyphCache::Draw(uint8_t code, bool fontB, bool bold) {
     }
     if (code == ' ') return cell;
     FT_Face face = bold ? m_library->bold : m_library->regular;
-    if (FT_Set_Pixel_Sizes(face, 0, fontB ? kFontBPixels : kFontAPixels) != 0) return cell;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(m_pixels[fontB])) != 0) return cell;
     if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return cell;
     const FT_GlyphSlot glyph = face->glyph;
     const FT_Bitmap& bitmap = glyph->bitmap;

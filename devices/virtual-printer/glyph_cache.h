@@ -1,10 +1,12 @@
 #pragma once
 // Character cells drawn from DejaVu Sans Mono with FreeType, in one bit a dot as a
-// thermal head prints them: font A 12 x 24, font B 8 x 16, regular and bold.
-#include <array>
+// thermal head prints them, at the cell sizes of the printer's fonts A and B
+// (12 x 24 and 8 x 16 unless told), regular and bold.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,7 +28,7 @@ class GlyphCache {
     static constexpr const char* kBoldFont =
         "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
-    GlyphCache();
+    GlyphCache(int fontAWidth = 12, int fontAHeight = 24, int fontBWidth = 8, int fontBHeight = 16);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -34,17 +36,18 @@ class GlyphCache {
     // False when a font could not be loaded; cells are then drawn as outlined boxes.
     bool FontsLoaded() const { return m_loaded; }
 
-    // The cell of a character at single size. Codes outside printable ASCII show '?'.
-    const GlyphCell& Cell(uint8_t code, bool fontB, bool bold);
+    // The cell of a character (Unicode) at single size. Control characters show '?';
+    // a character the font lacks shows the font's own mark for it.
+    const GlyphCell& Cell(char32_t glyph, bool fontB, bool bold);
 
   private:
-    GlyphCell Draw(uint8_t code, bool fontB, bool bold);
+    GlyphCell Draw(char32_t glyph, bool fontB, bool bold);
 
     struct Library;
     Library* m_library = nullptr;
     bool m_loaded = false;
-    // Indexed by code (0x20 to 0x7E), font and weight.
-    std::array<std::unique_ptr<GlyphCell>, 128 * 4> m_cells;
+    int m_width[2], m_height[2], m_pixels[2];  // font A, font B
+    std::map<std::tuple<char32_t, bool, bool>, std::unique_ptr<GlyphCell>> m_cells;
 };
 
 }  // namespace posbench::vprinter

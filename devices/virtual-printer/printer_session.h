@@ -1,23 +1,35 @@
 #pragma once
 // What the virtual printer does with the bytes it reads: decodes them, writes one log
-// line per command, lays the receipt out, and at every cut saves the receipt so far as
-// DIR/receipt-N.png and DIR/receipt-N.txt (N from 1).
+// line per command, lays the paper out, answers status requests when the line can
+// talk back, and at every cut saves the ticket as DIR/receipt-N.png and
+// DIR/receipt-N.txt (N from 1) and rewrites DIR/tickets.html.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "devices/virtual-printer/escpos_decoder.h"
 #include "devices/virtual-printer/glyph_cache.h"
+#include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/receipt_layout.h"
+#include "devices/virtual-printer/ticket_index.h"
 
 namespace posbench::vprinter {
 
 class PrinterSession {
   public:
-    // An empty outDir keeps receipts in memory only (Receipts()).
-    PrinterSession(std::string outDir, std::ostream* log);
+    // Bytes the printer sends back to the host.
+    using Reply = std::function<void(const uint8_t* data, size_t size)>;
+
+    // An empty outDir keeps receipts in memory only (Receipts()). A negative cutter gap
+    // takes the model's own.
+    PrinterSession(std::string outDir, std::ostream* log,
+                   const PrinterModel& model = DefaultPrinterModel(), int cutterGapDots = -1);
+
+    // Where status bytes go (DLE EOT); without one, requests are logged only.
+    void SetReply(Reply reply) { m_reply = std::move(reply); }
 
     void Feed(const uint8_t* data, size_t size);
     // The line went quiet: logs an open text run.
@@ -31,14 +43,19 @@ class PrinterSession {
 
   private:
     void Handle(std::vector<Command>& commands);
+    void AnswerStatus(const Command& command);
     void EndReceipt(const char* why);
+    void Log(const std::string& line);
 
     std::string m_outDir;
     std::ostream* m_log;
     EscPosDecoder m_decoder;
     ReceiptLayout m_layout;
     GlyphCache m_glyphs;
+    TicketIndex m_index;
+    Reply m_reply;
     std::vector<std::string> m_receiptTexts;
+    std::vector<std::string> m_ticketLog;  // since the last ticket, for the page
     std::vector<Command> m_commands;
 };
 

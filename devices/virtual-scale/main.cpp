@@ -50,13 +50,17 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    VirtualScale scale(options.name, options.settings, &std::cout);
+    VirtualScale scale(options.name, options.settings, &std::cout, options.line);
     if (!scale.Start(&error)) {
         std::cerr << "virtual-scale: " << error << "\n";
         return 1;
     }
     std::cout << options.name << " -> " << scale.SlavePath() << " (namespace "
               << posbench::comm::DeviceNamespaceDir() << ")" << std::endl;
+    if (options.line.network.serve) {
+        std::cout << options.name << " line " << posbench::line::Describe(options.line.network.line)
+                  << (options.line.needDtr ? ", needs DTR" : "") << std::endl;
+    }
 
     const timespec tick = {0, 200 * 1000 * 1000};
     while (!scale.HungUp()) {

@@ -34,7 +34,11 @@ std::vector<NciExchange> NciResponder::Feed(const std::string& bytes) {
 }
 
 std::string NciResponder::Answer(const std::string& command) {
-    if (command == "W") return WeightReply();
+    if (command == "W") return WeightReply(m_settings.weight);
+    if (command == "H") {
+        const bool hasPoint = m_settings.weight.find('.') != std::string::npos;
+        return WeightReply(m_settings.weight + (hasPoint ? "0" : ".0"));
+    }
     if (command == "S") return StatusReply();
     if (command == "Z") {
         for (char& c : m_settings.weight)
@@ -44,12 +48,13 @@ std::string NciResponder::Answer(const std::string& command) {
     return std::string{kLf, '?', kCr, kEtx};
 }
 
-std::string NciResponder::WeightReply() const {
-    return kLf + m_settings.weight + m_settings.unit + kCr + kLf + m_settings.status + kCr + kEtx;
+std::string NciResponder::WeightReply(const std::string& weight) const {
+    return kLf + weight + m_settings.unit + kCr + kLf + m_settings.status + kCr + kEtx;
 }
 
+// The status and zero replies carry the status bytes alone: LF, status, CR, ETX.
 std::string NciResponder::StatusReply() const {
-    return std::string{kLf, 'S'} + m_settings.status + kCr + kEtx;
+    return kLf + m_settings.status + kCr + kEtx;
 }
 
 // Letters A to Z, over and over, so a test can tell them from reply bytes.

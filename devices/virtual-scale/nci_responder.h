@@ -19,14 +19,15 @@ class NciResponder {
     // Takes received bytes; gives one exchange for each command they complete.
     std::vector<NciExchange> Feed(const std::string& bytes);
 
-    // The answer to one command (without its CR): "W" the weight, "S" the status,
-    // "Z" zeroes the weight and gives the status, anything else LF "?" CR ETX.
+    // The answer to one command (without its CR): "W" the weight, "H" the weight with one
+    // more decimal (ten times the resolution), "S" the status, "Z" zeroes the weight and
+    // gives the status, anything else LF "?" CR ETX.
     std::string Answer(const std::string& command);
 
     const std::string& weight() const { return m_settings.weight; }
 
   private:
-    std::string WeightReply() const;
+    std::string WeightReply(const std::string& weight) const;
     std::string StatusReply() const;
     std::string Extra() const;
     std::string Garbage(std::size_t length);

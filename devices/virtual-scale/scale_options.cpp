@@ -1,30 +1,20 @@
 #include "devices/virtual-scale/scale_options.h"
 
-#include <charconv>
-
-const char* const kScaleUsage =
+const std::string kScaleUsage =
     "usage: virtual-scale NAME [options]\n"
     "  NAME               device name to register, e.g. COM7\n"
-    "  --weight TEXT      weight with its decimal point (01.23)\n"
+    "  --weight TEXT      weight with its decimal point (01.23); H asks for one more decimal\n"
     "  --unit TEXT        unit (LB)\n"
-    "  --status XY        status pair, any two characters (00)\n"
+    "  --status BYTES     status bytes, two or more characters (00)\n"
     "  --delay MS         wait before each reply\n"
     "  --pause-after N    pause after the first N bytes of each reply\n"
     "  --pause MS         length of that pause\n"
     "  --extra N          send N more bytes after each reply\n"
     "  --silent           never answer\n"
     "  --garbage          answer with noise\n"
-    "  --hangup-after N   hang up after sending N bytes in all\n";
-
-namespace {
-
-bool ParseNumber(const std::string& text, long& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= 0 && value <= 100000000;
-}
-
-}  // namespace
+    "  --hangup-after N   hang up after sending N bytes in all\n" +
+    posbench::line::NetworkLineUsage(kScaleOwnLine) +
+    "  --need-dtr         with --rfc2217: ignore requests while the tool's DTR is low\n";
 
 bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& options,
                        std::string& error) {
@@ -38,6 +28,18 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
         if (arg == "--garbage") {
             options.settings.garbage = true;
             continue;
+        }
+        if (arg == "--need-dtr") {
+            options.line.needDtr = true;
+            continue;
+        }
+        switch (posbench::line::ParseNetworkLineOption(args, i, options.line.network, error)) {
+            case posbench::line::OptionResult::kTaken:
+                continue;
+            case posbench::line::OptionResult::kBad:
+                return false;
+            case posbench::line::OptionResult::kNotMine:
+                break;
         }
         if (arg.rfind("--", 0) != 0) {
             if (!options.name.empty()) {
@@ -57,14 +59,14 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
         } else if (arg == "--unit") {
             options.settings.unit = value;
         } else if (arg == "--status") {
-            if (value.size() != 2) {
-                error = "--status takes exactly two characters";
+            if (value.size() < 2) {
+                error = "--status takes two or more characters";
                 return false;
             }
             options.settings.status = value;
         } else {
             long number = 0;
-            if (!ParseNumber(value, number)) {
+            if (!posbench::line::ParseOptionCount(value, number)) {
                 error = arg + " takes a number, not " + value;
                 return false;
             }
@@ -86,6 +88,11 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
     }
     if (options.name.empty()) {
         error = "no device name";
+        return false;
+    }
+    if (!posbench::line::CheckNetworkLineOptions(options.line.network, error)) return false;
+    if (options.line.needDtr && !options.line.network.serve) {
+        error = "--need-dtr needs --rfc2217: a pseudo-terminal carries no DTR";
         return false;
     }
     return true;

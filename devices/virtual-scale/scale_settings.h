@@ -5,7 +5,7 @@
 struct ScaleSettings {
     std::string weight = "01.23";  // digits with their decimal point
     std::string unit = "LB";
-    std::string status = "00";  // any two characters, also pairs a real scale never sends
+    std::string status = "00";  // two or more characters, also ones a real scale never sends
     int delayMs = 0;            // before each reply
     int pauseAfter = -1;        // bytes of a reply after which it pauses; -1 for none
     int pauseMs = 0;

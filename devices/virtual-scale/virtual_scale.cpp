@@ -51,23 +51,50 @@ constexpr int kHangUpGraceMs = 30;
 
 }  // namespace
 
-VirtualScale::VirtualScale(std::string name, ScaleSettings settings, std::ostream* log)
-    : m_name(std::move(name)), m_settings(settings), m_responder(settings), m_log(log) {}
+VirtualScale::VirtualScale(std::string name, ScaleSettings settings, std::ostream* log,
+                           ScaleLine line)
+    : m_name(std::move(name)),
+      m_settings(settings),
+      m_responder(settings),
+      m_log(log),
+      m_line(std::move(line)) {}
 
 VirtualScale::~VirtualScale() {
     Stop();
 }
 
 bool VirtualScale::Start(std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error != nullptr) *error = what + ": " + std::strerror(errno);
+    if (!posbench::comm::IsValidDeviceName(m_name)) {
+        if (error != nullptr) *error = "bad device name " + m_name;
+        return false;
+    }
+    const bool opened = m_line.network.serve ? OpenNetworkLine(error) : OpenTerminal(error);
+    if (!opened) {
         Stop();
         return false;
-    };
-    if (!posbench::comm::IsValidDeviceName(m_name)) {
-        errno = EINVAL;
-        return fail("bad device name " + m_name);
     }
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
+        if (error != nullptr) *error = std::string("pipe: ") + std::strerror(errno);
+        Stop();
+        return false;
+    }
+    std::string why;
+    if (!posbench::comm::RegisterDevice(m_name, m_slavePath, &why)) {
+        if (error != nullptr) *error = "cannot register " + m_name + ": " + why;
+        Stop();
+        return false;
+    }
+    m_registered = true;
+    m_thread = std::thread([this] { Serve(); });
+    return true;
+}
+
+bool VirtualScale::OpenTerminal(std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error != nullptr) *error = what + ": " + std::strerror(errno);
+        return false;
+    };
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0) return fail("posix_openpt");
     if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return fail("unlockpt");
@@ -82,16 +109,21 @@ bool VirtualScale::Start(std::string* error) {
         ::cfmakeraw(&raw);
         ::tcsetattr(m_master, TCSANOW, &raw);
     }
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) return fail("pipe");
-    std::string why;
-    if (!posbench::comm::RegisterDevice(m_name, m_slavePath, &why)) {
-        if (error != nullptr) *error = "cannot register " + m_name + ": " + why;
-        Stop();
-        return false;
-    }
-    m_registered = true;
-    m_thread = std::thread([this] { Serve(); });
+    return true;
+}
+
+bool VirtualScale::OpenNetworkLine(std::string* error) {
+    posbench::line::SerialPortServerConfig config;
+    config.listenAddress = m_line.network.listenAddress;
+    config.port = m_line.network.port;
+    config.deviceLine = m_line.network.line;
+    config.deviceNoun = "scale";
+    config.requireDtr = m_line.needDtr;
+    m_server = std::make_unique<posbench::line::SerialPortServer>(
+        config, [this](const std::string& line) { Log(line); });
+    if (!m_server->Start(error)) return false;
+    m_master = m_server->TakeDeviceFd();
+    m_slavePath = m_server->Url();
     return true;
 }
 
@@ -105,6 +137,8 @@ void VirtualScale::Stop() {
         posbench::comm::UnregisterDevice(m_name);
         m_registered = false;
     }
+    // The port goes first, so the tool is not told that the scale hung up.
+    if (m_server) m_server->Stop();
     for (int* fd : {&m_master, &m_stopPipe[0], &m_stopPipe[1]}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
@@ -201,6 +235,7 @@ bool VirtualScale::Sleep(int ms) {
 
 void VirtualScale::Log(const std::string& line) {
     if (m_log == nullptr) return;
+    std::lock_guard<std::mutex> guard(m_logLock);
     *m_log << Now() << ' ' << m_name << ' ' << line << std::endl;
 }
 

@@ -2,19 +2,24 @@
 // A scale on a pseudo-terminal: registers a name in the device namespace that points at
 // the terminal's slave side, and answers NCI requests on the master side from a thread
 // of its own until it is stopped or hangs up. Each request is logged with its time.
+// With a network line it serves a network serial port instead, registered by its URL,
+// and reads and writes the device's end of that line the same way.
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
 
+#include "devices/line/serial_port_server.h"
 #include "devices/virtual-scale/nci_responder.h"
+#include "devices/virtual-scale/scale_options.h"
 #include "devices/virtual-scale/scale_settings.h"
 
 class VirtualScale {
   public:
     // log may be null for no log.
-    VirtualScale(std::string name, ScaleSettings settings, std::ostream* log);
+    VirtualScale(std::string name, ScaleSettings settings, std::ostream* log, ScaleLine line = {});
     ~VirtualScale();
     VirtualScale(const VirtualScale&) = delete;
     VirtualScale& operator=(const VirtualScale&) = delete;
@@ -24,6 +29,7 @@ class VirtualScale {
     // Stops answering, closes the terminal and removes the name.
     void Stop();
 
+    // What the name points at: the terminal's slave side, or the network port's URL.
     const std::string& SlavePath() const { return m_slavePath; }
     // Every byte received so far, in order.
     std::string Received() const;
@@ -31,6 +37,8 @@ class VirtualScale {
     bool HungUp() const { return m_hungUp; }
 
   private:
+    bool OpenTerminal(std::string* error);
+    bool OpenNetworkLine(std::string* error);
     void Serve();
     bool SendReply(const std::string& reply);
     bool WriteAll(const char* data, std::size_t length);
@@ -43,6 +51,9 @@ class VirtualScale {
     ScaleSettings m_settings;
     NciResponder m_responder;
     std::ostream* m_log;
+    ScaleLine m_line;
+    std::unique_ptr<posbench::line::SerialPortServer> m_server;
+    std::mutex m_logLock;  // the network line logs from its own thread
     std::string m_slavePath;
     int m_master = -1;
     int m_stopPipe[2] = {-1, -1};

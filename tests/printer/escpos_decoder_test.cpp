@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/virtual-printer/command_log.h"
+#include "tests/printer/decode_stream.h"
 #include "tests/printer/recording_device.h"
 
 namespace posbench::vprinter {
@@ -13,13 +14,7 @@ namespace {
 using printer::testing::Bytes;
 using printer::testing::ReadGolden;
 
-std::vector<Command> DecodeWhole(const Bytes& stream) {
-    EscPosDecoder decoder;
-    std::vector<Command> out;
-    decoder.Feed(stream.data(), stream.size(), out);
-    decoder.Finish(out);
-    return out;
-}
+using testing::DecodeWhole;
 
 std::vector<std::string> LogLines(const Bytes& stream) {
     std::vector<std::string> lines;
@@ -50,13 +45,18 @@ TEST(EscPosDecoder, LogsOneLinePerCommand) {
         {{0x1D, 0x6B, 0x02, '4', '0', '0', '6', '3', '8', '1', '3', '3', '3', '9', '3', 0x00},
          {"000000  1D 6B 02 34 30 30 36 33 38 31 33 33 33 39 33 00  GS k 2  EAN-13 barcode "
           "\"400638133393\""}},
-        // Unknown commands are logged and skipped; decoding goes on behind them.
-        {{0x1B, 0x74, 0x10, 0x1B, 0x40},
-         {"000000  1B 74  ESC t  unknown command, skipped",
-          "000002  10  DLE  unknown command, skipped", "000003  1B 40  ESC @  initialize printer"}},
-        {{0x1D, 0x28, 0x12, 0x7A},
-         {"000000  1D 28  GS (  unknown command, skipped",
-          "000002  12 7A  DC2 z  unknown command, skipped"}},
+        // Unknown commands are logged and skipped by the length of their class;
+        // decoding goes on behind them.
+        {{0x1B, 0x01, 0x1B, 0x40},
+         {"000000  1B 01  ESC 1  unknown command, skipped",
+          "000002  1B 40  ESC @  initialize printer"}},
+        {{0x1D, 0x7A, 0x31, 0x12, 0x7A, 0x32, 0x07},
+         {"000000  1D 7A  GS z  unknown command, skipped", "000002  31  TEXT  \"1\" (1 bytes)",
+          "000003  12 7A  DC2 z  unknown command, skipped", "000005  32  TEXT  \"2\" (1 bytes)",
+          "000006  07  BEL  unknown command, skipped"}},
+        {{0x1D, 0x28, 0x41, 0x02, 0x00, 0x30, 0x31, 0x0A},
+         {"000000  1D 28 41 02 00 30 31  GS ( A  extended GS ( function, skipped",
+          "000007  0A  LF  print and line feed"}},
         // The stream ends inside a command.
         {{0x1D, 0x6B, 0x02, '1', '2'},
          {"000000  1D 6B 02 31 32  GS k  stream ended inside a command"}},

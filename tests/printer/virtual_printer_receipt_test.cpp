@@ -118,7 +118,7 @@ TEST(VirtualPrinterReceipt, SampleReceiptComesOutAsItsTextBlocks) {
 TEST(VirtualPrinterReceipt, SampleReceiptPrintModes) {
     const Receipt receipt = Lay(ReadGolden("sample_receipt.bin"));
     ASSERT_GE(receipt.lines.size(), 25u);
-    CharStyle banner{.fontB = true, .doubleHeight = true, .doubleWidth = true};
+    CharStyle banner{.fontB = true, .widthScale = 2, .heightScale = 2};
     CharStyle body{.fontB = true};
     CharStyle footer{.fontB = true, .emphasized = true};
     EXPECT_EQ(receipt.lines[1].chars[0].style, banner);
@@ -134,9 +134,9 @@ TEST(VirtualPrinterReceipt, TestBarcodeHasItsDigitsAboveAndBelow) {
     ASSERT_EQ(receipt.lines.size(), 1u);
     const ReceiptLine& line = receipt.lines[0];
     ASSERT_EQ(line.kind, ReceiptLine::Kind::kBarcode);
-    EXPECT_EQ(line.barcode.digits, "1234567890123");
-    EXPECT_TRUE(line.barcode.digitsAbove);
-    EXPECT_TRUE(line.barcode.digitsBelow);
+    EXPECT_EQ(line.barcode.hri, "1234567890123");
+    EXPECT_TRUE(line.barcode.hriAbove);
+    EXPECT_TRUE(line.barcode.hriBelow);
     EXPECT_EQ(ReceiptText(receipt), "1234567890123\n" + BarsText() + "\n1234567890123\n");
 }
 
@@ -163,7 +163,7 @@ TEST(VirtualPrinterReceipt, TwelveDigitsGetTheirCheckDigit) {
     const Receipt receipt =
         Lay({0x1D, 0x6B, 0x02, '4', '0', '0', '6', '3', '8', '1', '3', '3', '3', '9', '3', 0x00});
     ASSERT_EQ(receipt.lines.size(), 1u);
-    EXPECT_EQ(receipt.lines[0].barcode.digits, "4006381333931");
+    EXPECT_EQ(receipt.lines[0].barcode.hri, "4006381333931");
 }
 
 TEST(VirtualPrinterReceipt, BarberPoleInDoubleWidthFontB) {
@@ -203,6 +203,28 @@ TEST(VirtualPrinterReceipt, HostileStreamCannotGrowTheReceiptWithoutBound) {
     EXPECT_EQ(text.substr(text.size() - 45), "[receipt too long: the rest was not printed]\n");
 }
 
+TEST(VirtualPrinterReceipt, TicketsPageShowsNewestFirstWithItsEscapedLog) {
+    TempDir out;
+    PrinterSession session(out.path, nullptr);
+    const std::string first = "first\n\x1DV\x01";
+    const std::string second = "<script>&'\"</script>\n\x1DV\x01";
+    for (const std::string& ticket : {first, second})
+        session.Feed(reinterpret_cast<const uint8_t*>(ticket.data()), ticket.size());
+    const std::string page = ReadText(out.path + "/tickets.html");
+    EXPECT_NE(page.find("<meta http-equiv=\"refresh\""), std::string::npos);
+    const size_t newest = page.find("<img src=\"receipt-2.png\"");
+    const size_t oldest = page.find("<img src=\"receipt-1.png\"");
+    ASSERT_NE(newest, std::string::npos);
+    ASSERT_NE(oldest, std::string::npos);
+    EXPECT_LT(newest, oldest);
+    EXPECT_EQ(page.find("<script>"), std::string::npos) << "outside text is never markup";
+    EXPECT_NE(page.find("TEXT  &quot;&lt;script&gt;&amp;&#39;\\&quot;&lt;/script&gt;&quot;"),
+              std::string::npos);
+    // Each ticket's own commands beside it.
+    EXPECT_NE(page.find("&quot;first&quot;", oldest), std::string::npos);
+    EXPECT_EQ(page.substr(newest, oldest - newest).find("&quot;first&quot;"), std::string::npos);
+}
+
 int DarkDots(const GrayImage& image) {
     int dark = 0;
     for (uint8_t p : image.pixels) dark += p < 128;
@@ -215,7 +237,7 @@ TEST(VirtualPrinterReceipt, ImageDrawsTheBarsFromTheDigits) {
     GlyphCache glyphs;
     const GrayImage image = DrawReceipt(receipt, glyphs);
     EXPECT_EQ(image.width, 576);
-    const Ean13Block& code = receipt.lines[0].barcode;
+    const BarcodeBlock& code = receipt.lines[0].barcode;
     // Half way down the bars, below the digits above them.
     const int y = image.height / 2;
     std::string seen;

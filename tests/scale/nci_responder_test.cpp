@@ -16,12 +16,28 @@ TEST(NciResponder, AnswersEachCommandEndedByCr) {
     EXPECT_EQ(exchanges[0].reply,
               std::string("\x0A\x30\x31\x2E\x32\x33\x4C\x42\x0D\x0A\x30\x30\x0D\x03"));
 
-    exchanges = scale.Feed("S\rQ\rZ\rW\r");
-    ASSERT_EQ(exchanges.size(), 4u);
-    EXPECT_EQ(exchanges[0].reply, "\nS00\r\x03");
+    // Status and zero replies are LF, the status bytes, CR, ETX, with no letter.
+    exchanges = scale.Feed("S\rQ\rH\rZ\rW\rH\r");
+    ASSERT_EQ(exchanges.size(), 6u);
+    EXPECT_EQ(exchanges[0].reply, std::string("\x0A\x30\x30\x0D\x03"));
     EXPECT_EQ(exchanges[1].reply, "\n?\r\x03");
-    EXPECT_EQ(exchanges[2].reply, "\nS00\r\x03");
-    EXPECT_EQ(exchanges[3].reply, "\n00.00LB\r\n00\r\x03") << "zeroed";
+    EXPECT_EQ(exchanges[2].reply, "\n01.230LB\r\n00\r\x03") << "one more decimal";
+    EXPECT_EQ(exchanges[3].reply, std::string("\x0A\x30\x30\x0D\x03"));
+    EXPECT_EQ(exchanges[4].reply, "\n00.00LB\r\n00\r\x03") << "zeroed";
+    EXPECT_EQ(exchanges[5].reply, "\n00.000LB\r\n00\r\x03");
+}
+
+TEST(NciResponder, HighResolutionOfAWholeNumberAndLongerStatus) {
+    ScaleSettings settings;
+    settings.weight = "12";
+    settings.unit = "KG";
+    settings.status = "0?1";  // NCI scales may send more than two status bytes
+    NciResponder scale(settings);
+    const auto exchanges = scale.Feed("H\rS\rW\r");
+    ASSERT_EQ(exchanges.size(), 3u);
+    EXPECT_EQ(exchanges[0].reply, "\n12.0KG\r\n0?1\r\x03");
+    EXPECT_EQ(exchanges[1].reply, "\n0?1\r\x03");
+    EXPECT_EQ(exchanges[2].reply, "\n12KG\r\n0?1\r\x03");
 }
 
 TEST(NciResponder, SettingsShapeTheReply) {
@@ -72,6 +88,26 @@ TEST(ScaleOptions, CommandLine) {
     EXPECT_TRUE(options.settings.silent);
     EXPECT_TRUE(options.settings.garbage);
     EXPECT_EQ(options.settings.hangupAfter, 9);
+    EXPECT_FALSE(options.line.network.serve) << "a pseudo-terminal unless asked";
+
+    ASSERT_TRUE(ParseScaleOptions({"COM7", "--status", "2000"}, options, error)) << error;
+    EXPECT_EQ(options.settings.status, "2000");
+
+    // The network line: the scale's own line is 9600 7E1 unless --line says otherwise.
+    ASSERT_TRUE(ParseScaleOptions({"COM7", "--rfc2217"}, options, error)) << error;
+    EXPECT_TRUE(options.line.network.serve);
+    EXPECT_EQ(options.line.network.port, 0);
+    EXPECT_EQ(options.line.network.listenAddress, "127.0.0.1");
+    EXPECT_EQ(posbench::line::Describe(options.line.network.line), "9600 7E1");
+    EXPECT_FALSE(options.line.needDtr);
+    ASSERT_TRUE(ParseScaleOptions(
+        {"COM7", "--rfc2217=4001", "--listen", "::1", "--line", "19200,8,N,2", "--need-dtr"},
+        options, error))
+        << error;
+    EXPECT_EQ(options.line.network.port, 4001);
+    EXPECT_EQ(options.line.network.listenAddress, "::1");
+    EXPECT_EQ(posbench::line::Describe(options.line.network.line), "19200 8N2");
+    EXPECT_TRUE(options.line.needDtr);
 
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -82,6 +118,14 @@ TEST(ScaleOptions, CommandLine) {
         {"COM1", "--delay", "-4"},
         {"COM1", "--extra", "1x"},
         {"COM1", "--loud", "1"},
+        // What a pseudo-terminal cannot carry needs the network line.
+        {"COM1", "--need-dtr"},
+        {"COM1", "--line", "9600,8,N,1"},
+        {"COM1", "--listen", "0.0.0.0"},
+        {"COM1", "--rfc2217=65536"},
+        {"COM1", "--rfc2217=x"},
+        {"COM1", "--rfc2217", "--line", "9600,7,E"},
+        {"COM1", "--rfc2217", "--listen", "localhost"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(ParseScaleOptions(args, options, error)) << ::testing::PrintToString(args);

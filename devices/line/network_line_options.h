@@ -1,0 +1,42 @@
+#pragma once
+// The command-line options both virtual devices take for serving a network serial port:
+// --rfc2217[=PORT], --listen ADDR and --line BAUD,DATA,PARITY,STOP[,FLOW].
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devices/line/line_settings.h"
+
+namespace posbench::line {
+
+struct NetworkLineOptions {
+    bool serve = false;                       // --rfc2217 given
+    std::uint16_t port = 0;                   // 0: the system chooses
+    std::string listenAddress = "127.0.0.1";  // loopback only unless told otherwise
+    bool listenGiven = false;
+    LineSettings line;  // the device's own line
+    bool lineGiven = false;
+};
+
+// The options before the command line is read, for a device whose own line is ownLine,
+// written as for --line ("9600,7,E,1").
+NetworkLineOptions NetworkLineDefaults(const std::string& ownLine);
+
+// The usage lines of these options, for a device whose line defaults to defaultLine.
+std::string NetworkLineUsage(const std::string& defaultLine);
+
+enum class OptionResult { kNotMine, kTaken, kBad };
+
+// Looks at args[i]; takes it (and its value, advancing i) when it is one of these options.
+OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::size_t& i,
+                                    NetworkLineOptions& options, std::string& error);
+
+// A count or a time in milliseconds on a device's command line: a whole number from 0 to
+// 100000000, nothing else.
+bool ParseOptionCount(const std::string& text, long& value);
+
+// After all options: false with a reason when a line option was given without --rfc2217
+// (a pseudo-terminal carries no line settings).
+bool CheckNetworkLineOptions(const NetworkLineOptions& options, std::string& error);
+
+}  // namespace posbench::line

@@ -1,0 +1,98 @@
+#include "devices/virtual-printer/printer_options.h"
+
+#include <cstdlib>
+
+#include "platform/comm/device_namespace.h"
+
+namespace posbench::vprinter {
+
+const std::string kPrinterUsage =
+    "usage: virtual-printer NAME [options]\n"
+    "  NAME               device name to register, e.g. COM3\n"
+    "  --out DIR          where receipt-N.png and receipt-N.txt go (.)\n"
+    "  --offline          never read, as a printer that is off (CTS low on a network line)\n"
+    "  --offline-after N  read N bytes, then go offline, as a printer switched off in mid-job\n"
+    "  --busy-after N     stop reading after each N bytes, dropping CTS on a network line,\n"
+    "  --busy-ms MS       for this long (1000)\n"
+    "  --model MODEL      the paper and fonts (models: default, 80mm, 58mm)\n"
+    "  --cutter-gap-mm MM distance from the print head up to the cutter, 0 to 100\n"
+    "                     (the model's own: 0 for default, 15 for the others)\n" +
+    posbench::line::NetworkLineUsage(kPrinterOwnLine);
+
+bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
+                         std::string& error) {
+    options = PrinterOptions{};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--offline") {
+            options.offline = true;
+            continue;
+        }
+        switch (posbench::line::ParseNetworkLineOption(args, i, options.network, error)) {
+            case posbench::line::OptionResult::kTaken:
+                continue;
+            case posbench::line::OptionResult::kBad:
+                return false;
+            case posbench::line::OptionResult::kNotMine:
+                break;
+        }
+        if (arg.empty() || arg[0] != '-') {
+            if (!options.name.empty()) {
+                error = "more than one name: " + arg;
+                return false;
+            }
+            options.name = arg;
+            continue;
+        }
+        if (arg != "--out" && arg != "--busy-after" && arg != "--busy-ms" &&
+            arg != "--offline-after" && arg != "--model" && arg != "--cutter-gap-mm") {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--out") {
+            options.outDir = value;
+            continue;
+        }
+        if (arg == "--model") {
+            options.model = value;
+            continue;
+        }
+        if (arg == "--cutter-gap-mm") {
+            char* end = nullptr;
+            const double mm = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(mm >= 0 && mm <= 100)) {
+                error = arg + " takes millimetres from 0 to 100, not " + value;
+                return false;
+            }
+            options.cutterGapMm = mm;
+            continue;
+        }
+        long number = 0;
+        if (!posbench::line::ParseOptionCount(value, number)) {
+            error = arg + " takes a number, not " + value;
+            return false;
+        }
+        if (arg == "--busy-after")
+            options.busyAfter = number;
+        else if (arg == "--offline-after")
+            options.offlineAfter = number;
+        else
+            options.busyMs = static_cast<int>(number);
+    }
+    if (options.name.empty()) {
+        error = "no device name";
+        return false;
+    }
+    if (!posbench::comm::IsValidDeviceName(options.name)) {
+        error = options.name + " cannot name a device";
+        return false;
+    }
+    return posbench::line::CheckNetworkLineOptions(options.network, error);
+}
+
+}  // namespace posbench::vprinter

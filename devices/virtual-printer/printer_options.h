@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the virtual printer: virtual-printer NAME [options].
+#include <string>
+#include <vector>
+
+#include "devices/line/network_line_options.h"
+
+namespace posbench::vprinter {
+
+// The printer's own line, as --line writes it.
+inline constexpr char kPrinterOwnLine[] = "115200,8,N,1,rtscts";
+
+struct PrinterOptions {
+    std::string name;
+    std::string outDir = ".";
+    bool offline = false;    // never reads (and, on a network line, keeps CTS low)
+    long offlineAfter = -1;  // goes offline after reading this many bytes; -1 never
+    long busyAfter = 0;      // goes busy after each this many bytes; 0 never
+    int busyMs = 1000;       // for this long
+    std::string model = "default";  // the paper and fonts (printer_model.h names them)
+    double cutterGapMm = -1;        // head to cutter; below 0: the model's own
+    posbench::line::NetworkLineOptions network =
+        posbench::line::NetworkLineDefaults(kPrinterOwnLine);
+};
+
+extern const std::string kPrinterUsage;
+
+// False with a reason for a line that cannot be used.
+bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
+                         std::string& error);
+
+}  // namespace posbench::vprinter

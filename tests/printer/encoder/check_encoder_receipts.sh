@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# check_encoder_receipts.sh PRINT_STREAM: receipts made by an ESC/POS encoder the
+# project did not write (npm, run by the machine's Node.js) go through the virtual
+# printer as each model. Every command must decode (nothing unknown, nothing refused),
+# the tickets must show exactly the receipts' text lines, and zbarimg must read every
+# barcode and QR code back from the PNGs.
+set -euo pipefail
+print_stream=$1
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in node npm zbarimg; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed"
+    exit 0
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy, so that parallel runs never share a node_modules folder.
+cp "$here/package.json" "$here/package-lock.json" "$here/make_receipts.mjs" "$work/"
+(cd "$work" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# model, columns of font A
+for run in "80mm 48" "default 48"; do
+  set -- $run
+  model=$1
+  receipts="$work/$model"
+  mkdir -p "$receipts"
+  (cd "$work" && node make_receipts.mjs "$receipts" "$2")
+  for bin in "$receipts"/*.bin; do
+    name=$(basename "$bin" .bin)
+    out="$receipts/$name.out"
+    mkdir -p "$out"
+    "$print_stream" "$model" "$bin" "$out"
+    what="$model/$name"
+    if grep -E "unknown command|stream ended|not printed|not on this printer|no QR|does not fit" \
+        "$out/log.txt"; then
+      fail "$what: commands the printer did not take"
+    fi
+    [ -f "$out/tickets.html" ] || fail "$what: no tickets.html"
+    while IFS= read -r entry; do
+      grep -q -F -- "$entry" "$out/log.txt" || fail "$what: the log lacks \"$entry\""
+    done <"$receipts/$name.commands"
+    # The printed text: every line but rows of bars, image marks and blank lines.
+    cat "$out"/receipt-*.txt | grep -v -E '^[| ]*$|^\[image ' | sed -e 's/^ *//' -e 's/ *$//' \
+      >"$out/printed.lines"
+    if ! diff -u "$receipts/$name.lines" "$out/printed.lines"; then
+      fail "$what: printed text differs"
+    fi
+    for png in "$out"/receipt-*.png; do
+      zbarimg -q -Supca.enable=1 -Supce.enable=1 "$png" 2>/dev/null || true
+    done | sort >"$out/read.codes"
+    if ! diff -u <(sort "$receipts/$name.codes") "$out/read.codes"; then
+      fail "$what: codes read back differ"
+    fi
+  done
+done
+if [ "$failed" -ne 0 ]; then
+  exit 1
+fi
+echo "encoder receipts: decoded, printed and read back"
