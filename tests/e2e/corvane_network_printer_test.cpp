@@ -1,0 +1,202 @@
+// Corvane's dialog, headless, with the system's device calls, against the virtual
+// printer program reached over RFC 2217: a printer that holds CTS low (switched off, or
+// busy once the port has opened) makes the print jobs fail within the write time-out
+// with nothing sent, and the dialog goes on; and the sample receipt through pyserial's
+// server to the printer on a pseudo-terminal.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/comm/device_namespace.h"
+#include "platform/ui/headless/test_driver.h"
+#include "printer/corvane_resource_ids.h"
+#include "printer/corvane_resources.h"
+#include "printer/printer_dlg.h"
+#include "printer/the_printer_link.h"
+#include "tests/corvane/printer_dialog_fixture.h"
+#include "tests/corvane/sample_receipt_check.h"
+#include "tests/printer/private_namespace.h"
+#include "tests/rfc2217/rfc2217_servers.h"
+
+namespace {
+
+using posbench::comm::testing::ChildProcess;
+using posbench::comm::testing::PyserialServer;
+using posbench::printer::testing::CommandLines;
+using Clock = std::chrono::steady_clock;
+
+// The link's write time-out for one barber-pole line (34 bytes) is 1 ms a byte plus 3 s.
+constexpr double kWriteTimeoutMs = 3000;
+// The failure must come from that time-out, not sooner, and well within this bound.
+constexpr double kGenerousBoundMs = 20000;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The virtual-printer program in the test's namespace; its output is its log.
+class PrinterProgram {
+  public:
+    bool Start(std::vector<std::string> args, const std::string& registered) {
+        args.insert(args.begin(), VIRTUAL_PRINTER_PROGRAM);
+        return m_process.Start(args) && WaitForLog(registered, 10'000);
+    }
+    // Reads the log until a line after the one found last holds text.
+    bool WaitForLog(const std::string& text, int timeoutMs) {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const size_t at = m_log.find(text, m_searchFrom);
+            if (at != std::string::npos) {
+                m_searchFrom = m_log.find('\n', at);
+                return true;
+            }
+            if (Clock::now() >= end) return false;
+            if (const auto line = m_process.ReadLine(100)) m_log += *line + "\n";
+        }
+    }
+    // The log so far.
+    const std::string& Log() {
+        while (const auto line = m_process.ReadLine(0)) m_log += *line + "\n";
+        return m_log;
+    }
+    // The first path the program registered its name at: "COM3 -> TARGET  (...)".
+    std::string Target(const std::string& name) const {
+        const std::string head = name + " -> ";
+        const size_t at = m_log.find(head);
+        if (at == std::string::npos) return "";
+        const size_t from = at + head.size();
+        return m_log.substr(from, m_log.find(' ', from) - from);
+    }
+
+  private:
+    ChildProcess m_process;
+    std::string m_log;
+    size_t m_searchFrom = 0;
+};
+
+class CorvaneOverNetwork : public ::testing::Test {
+  protected:
+    CorvaneOverNetwork() { corvane_testing::ResetPrinterLink(); }
+    ~CorvaneOverNetwork() override {
+        ui.Close();
+        ThePrinterLink().ClosePort();
+        corvane_testing::ResetPrinterLink();
+    }
+
+    // Opens the dialog and the port with its button; the dialog sends its reset.
+    void OpenDialogOn(int comButton) {
+        ui.Open(dlg);
+        ui.ExpectMessageBox("SERIAL COMM DATA");
+        ui.Click(comButton);
+        ASSERT_TRUE(ThePrinterLink().IsOpen());
+        ui.ClearRecord();
+    }
+
+    // Presses a button whose write must fail; the box it shows and how long it took.
+    double PressExpectingBox(int button, const char* caption, const char* text) {
+        ui.ClearRecord();
+        ui.ExpectMessageBox(caption);
+        const auto start = Clock::now();
+        ui.Click(button);
+        const double took = MillisecondsSince(start);
+        EXPECT_EQ(ui.MessageBoxes().size(), 1u) << caption;
+        if (!ui.MessageBoxes().empty()) {
+            EXPECT_EQ(ui.MessageBoxes()[0].text, text);
+            EXPECT_EQ(ui.MessageBoxes()[0].type, MB_ICONINFORMATION);
+        }
+        EXPECT_GE(took, kWriteTimeoutMs - 50) << caption << ": the write did not wait for CTS";
+        EXPECT_LT(took, kGenerousBoundMs) << caption;
+        return took;
+    }
+
+    // The printer's command log, as one text per command decoded ("ESC @", "LF" ...).
+    std::vector<std::string> Commands() { return CommandLines(printer.Log()); }
+
+    corvane_testing::CorvaneResourcesRegistered resources;
+    posbench::printer::testing::PrivateNamespace ns;
+    PrinterProgram printer;
+    posbench::ui::testing::HeadlessDriver ui;
+    CPrinterDlg dlg;
+};
+
+TEST_F(CorvaneOverNetwork, APrinterThatIsOffReportsTheFirstPrintAndSendsNothing) {
+    ASSERT_TRUE(printer.Start({"COM3", "--rfc2217", "--offline", "--out", ns.out}, "COM3 -> "))
+        << printer.Log();
+    EXPECT_THAT(printer.Target("COM3"), ::testing::StartsWith("rfc2217://127.0.0.1:"));
+    OpenDialogOn(IDC_COM3);  // its reset waits out the time-out unreported
+
+    PressExpectingBox(IDC_PRINT_BARBER_POLE, "SEND ERROR", "Failed to Send to COM Port");
+    EXPECT_EQ(ThePrinterLink().m_dwBytesWritten, 0u) << "nothing left while CTS was low";
+    ASSERT_EQ(ui.Sounds().size(), 1u);
+    EXPECT_EQ(ui.Sounds()[0].name, "ps.wav");
+
+    PressExpectingBox(IDC_LINE_FEED, "ERROR SENDING", "Failded to send Line Feed");
+    EXPECT_EQ(ThePrinterLink().m_dwBytesWritten, 0u);
+
+    // The dialog goes on: the port closes and the COM buttons come back.
+    ui.Click(IDC_CLOSE_PORT);
+    EXPECT_FALSE(ThePrinterLink().IsOpen());
+    EXPECT_TRUE(ui.Enabled(IDC_COM3));
+    EXPECT_FALSE(ui.Enabled(IDC_PRINT_BARBER_POLE));
+    EXPECT_THAT(Commands(), ::testing::IsEmpty()) << printer.Log();
+    EXPECT_THAT(printer.Log(), ::testing::HasSubstr("tool connected"));
+}
+
+// Busy after two bytes, for longer than the write time-out: the port opens and its
+// reset goes through, then CTS drops and the first print fails. When CTS is back, only
+// what came after it reaches the printer, and the next command works.
+TEST_F(CorvaneOverNetwork, APrinterThatGoesBusyAfterTheResetFailsTheFirstPrint) {
+    ASSERT_TRUE(printer.Start(
+        {"COM3", "--rfc2217", "--busy-after", "2", "--busy-ms", "8000", "--out", ns.out},
+        "COM3 -> "))
+        << printer.Log();
+    OpenDialogOn(IDC_COM3);
+    ASSERT_TRUE(printer.WaitForLog("CTS off", 10'000)) << printer.Log();
+    // Time for the server's notice to reach the port.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    PressExpectingBox(IDC_PRINT_BARBER_POLE, "SEND ERROR", "Failed to Send to COM Port");
+    EXPECT_EQ(ThePrinterLink().m_dwBytesWritten, 0u);
+
+    ASSERT_TRUE(printer.WaitForLog("ready: CTS on", 15'000)) << printer.Log();
+    ui.ClearRecord();
+    ui.Click(IDC_LINE_FEED);
+    EXPECT_THAT(ui.MessageBoxes(), ::testing::IsEmpty());
+    ASSERT_TRUE(printer.WaitForLog("CTS off", 10'000))
+        << printer.Log();  // the line feed's two bytes
+    const std::vector<std::string> commands = Commands();
+    ASSERT_EQ(commands.size(), 3u) << printer.Log();
+    EXPECT_THAT(commands[0], ::testing::HasSubstr("1B 40"));
+    EXPECT_THAT(commands[1], ::testing::HasSubstr(" 0A "));
+    EXPECT_THAT(commands[2], ::testing::HasSubstr(" 0D "));
+}
+
+TEST_F(CorvaneOverNetwork, TheSampleReceiptThroughPyserialsServerIsTheReviewedOne) {
+    ASSERT_TRUE(printer.Start({"COM3", "--out", ns.out}, "COM3 -> /dev/pts/")) << printer.Log();
+    PyserialServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(printer.Target("COM3"), &error)) << error;
+    ASSERT_TRUE(posbench::comm::RegisterDevice(
+        "COM5", "rfc2217://127.0.0.1:" + std::to_string(server.Port()), &error))
+        << error;
+
+    OpenDialogOn(IDC_COM5);
+    ui.Click(IDC_PRINT_SAMPLE);
+    EXPECT_THAT(ui.MessageBoxes(), ::testing::IsEmpty());
+    ASSERT_TRUE(printer.WaitForLog("receipt 1 (cut)", 15'000)) << printer.Log();
+    posbench::printer::testing::ExpectSampleReceipt(ReadText(ns.out + "/receipt-1.txt"),
+                                                    printer.Log());
+}
+
+}  // namespace
