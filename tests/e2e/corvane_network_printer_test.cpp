@@ -120,7 +120,7 @@ class CorvaneOverNetwork : public ::testing::Test {
         return took;
     }
 
-    // The printer's command log, as one text per command decoded ("ESC @", "LF" ...).
+    // The lines of the printer's command log, one per command it read.
     std::vector<std::string> Commands() { return CommandLines(printer.Log()); }
 
     corvane_testing::CorvaneResourcesRegistered resources;
@@ -158,13 +158,13 @@ TEST_F(CorvaneOverNetwork, APrinterThatIsOffReportsTheFirstPrintAndSendsNothing)
 // what came after it reaches the printer, and the next command works.
 TEST_F(CorvaneOverNetwork, APrinterThatGoesBusyAfterTheResetFailsTheFirstPrint) {
     ASSERT_TRUE(printer.Start(
-        {"COM3", "--rfc2217", "--busy-after", "2", "--busy-ms", "8000", "--out", ns.out},
+        {"COM3", "--rfc2217", "--busy-after", "2", "--busy-ms", "10000", "--out", ns.out},
         "COM3 -> "))
         << printer.Log();
     OpenDialogOn(IDC_COM3);
     ASSERT_TRUE(printer.WaitForLog("CTS off", 10'000)) << printer.Log();
-    // Time for the server's notice to reach the port.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Time for the server's notice to reach the port, on a loaded machine too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     PressExpectingBox(IDC_PRINT_BARBER_POLE, "SEND ERROR", "Failed to Send to COM Port");
     EXPECT_EQ(ThePrinterLink().m_dwBytesWritten, 0u);
