@@ -103,8 +103,8 @@ class CorvaneOverNetwork : public ::testing::Test {
         ui.ClearRecord();
     }
 
-    // Presses a button whose write must fail; the box it shows and how long it took.
-    double PressExpectingBox(int button, const char* caption, const char* text) {
+    // Presses a button whose write must fail: its box comes after the write time-out.
+    void PressExpectingBox(int button, const char* caption, const char* text) {
         ui.ClearRecord();
         ui.ExpectMessageBox(caption);
         const auto start = Clock::now();
@@ -117,7 +117,6 @@ class CorvaneOverNetwork : public ::testing::Test {
         }
         EXPECT_GE(took, kWriteTimeoutMs - 50) << caption << ": the write did not wait for CTS";
         EXPECT_LT(took, kGenerousBoundMs) << caption;
-        return took;
     }
 
     // The lines of the printer's command log, one per command it read.
