@@ -3,7 +3,7 @@
 // (ru_maxrss of the ended process). Each round starts every program once, in turn,
 // so a load change on the machine touches all of them alike; medians of 7 rounds.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [--rounds N]
 //
 // CuteCom and GTKTerm, the terminal programs a technician might use instead, are
 // measured when installed (apt-get install cutecom gtkterm).
@@ -35,7 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 7;
+constexpr int kDefaultRounds = 7;
 // After the window is mapped the program gets this long to paint and settle before it
 // is ended, so that the peak resident memory covers its first paint.
 constexpr int kSettleMs = 400;
@@ -135,7 +135,9 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int rounds = kDefaultRounds;
+    if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr,
@@ -170,7 +172,7 @@ int main() {
             missing.push_back(other);
     }
 
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (Program& program : programs) {
             const std::optional<Sample> sample = RunOnce(display, program, dir);
             if (!sample) {
@@ -185,8 +187,7 @@ int main() {
 
     const double floorMs = Median(programs[0].ms);
     const double floorMb = Median(programs[0].maxRssMb);
-    std::printf("Start-up to the first mapped window, medians of %d interleaved rounds:\n",
-                kRounds);
+    std::printf("Start-up to the first mapped window, medians of %d interleaved rounds:\n", rounds);
     std::printf("  %-10s %10s %8s %12s %8s\n", "program", "mapped", "ratio", "peak RSS", "ratio");
     for (const Program& program : programs) {
         const double ms = Median(program.ms), mb = Median(program.maxRssMb);

@@ -1,6 +1,8 @@
 #include <atomic>
+#include <chrono>
 #include <memory>
 
+#include "platform/base/startup_gate.h"
 #include "platform/sound/alsa/alsa_sound_output.h"
 #include "platform/sound/posix/program_directory.h"
 #include "platform/sound/sound.h"
@@ -11,9 +13,15 @@ namespace posbench::sound {
 namespace {
 
 std::atomic<SoundSink*> g_sink{nullptr};
+constexpr std::chrono::milliseconds kStartupGateLimit{1000};
 
 SoundSink& CardSink() {
-    static SoundPlayer player([] { return std::make_unique<AlsaSoundOutput>(); });
+    // Opening the card (ALSA reads its whole configuration) waits for the first window
+    // to paint: the sound thread would otherwise slow the window's start-up.
+    static SoundPlayer player([] {
+        WaitForStartupGate(kStartupGateLimit);
+        return std::make_unique<AlsaSoundOutput>();
+    });
     // The working directory is read at each request; the program's own directory once.
     static const std::string programDirectory = ProgramDirectory();
     static SoundFileSink sink(player, [] {

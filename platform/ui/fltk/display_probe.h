@@ -1,6 +1,8 @@
 #pragma once
-// Whether an X display can be opened, asked without FLTK (which exits when it
-// cannot open one).
+// Opens the X display for FLTK, the way fl_open_display() does, but returns false
+// where FLTK would exit because there is no display. One connection serves both the
+// question and the windows: a second handshake with the server costs milliseconds at
+// start-up.
 namespace posbench::ui::fltk {
-bool DisplayAvailable();
+bool OpenDisplay();
 }

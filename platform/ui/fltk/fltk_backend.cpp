@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/startup_gate.h"
 #include "platform/ui/brush.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/fltk/centre_point.h"
@@ -64,7 +65,10 @@ class FltkBackend : public Backend {
     FltkBackend() : m_presenter(FontSize(), g_scale) {
         m_previousPresenter = SetMessageBoxPresenter(&m_presenter);
     }
-    ~FltkBackend() override { SetMessageBoxPresenter(m_previousPresenter); }
+    ~FltkBackend() override {
+        SetMessageBoxPresenter(m_previousPresenter);
+        OpenStartupGate();
+    }
 
     void CreateView(HWND dialog) override {
         int w = UnitsToPixelsX(dialog->cx), h = UnitsToPixelsY(dialog->cy);
@@ -185,6 +189,16 @@ class FltkBackend : public Backend {
 
 }  // namespace
 
+void BeforeFirstPaint() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Setting an option reads FLTK's preference files: done here, not before the window
+    // is shown, so that it does not hold the window back.
+    Fl::visible_focus(1);
+    OpenStartupGate();
+}
+
 double DisplayScale() {
     return g_scale;
 }
@@ -196,8 +210,7 @@ int UnitsToPixelsY(int units) {
 }
 
 std::unique_ptr<Backend> CreateFltkBackend() {
-    if (!DisplayAvailable()) return nullptr;
-    fl_open_display();
+    if (!OpenDisplay()) return nullptr;
     float h = 96, v = 96;
     Fl::screen_dpi(h, v);
     // Quarter steps, never below the 96 DPI size.
@@ -209,8 +222,8 @@ std::unique_ptr<Backend> CreateFltkBackend() {
     Fl::set_font(FL_HELVETICA, " DejaVu Sans Condensed");
     Fl::set_font(FL_HELVETICA_BOLD, "BDejaVu Sans Condensed");
     Fl::background(GetRValue(kFaceColour), GetGValue(kFaceColour), GetBValue(kFaceColour));
-    Fl::visible_focus(1);
     Fl::event_dispatch(Dispatch);
+    HoldStartupGate();
     return std::make_unique<FltkBackend>();
 }
 
