@@ -6,11 +6,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${POSBENCH_JOBS:-$(nproc)}
 
 echo "== plain build"
 bash scripts/build.sh build -DPOSBENCH_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs" -LE gui
+bash scripts/test-memcheck.sh build
 
 echo "== real windows (xvfb)"
 if ctest --test-dir build -N -L gui | grep -q 'Total Tests: [1-9]'; then
