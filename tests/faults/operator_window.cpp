@@ -25,7 +25,8 @@ void OperatorWindow::Click(double x, double y) {
 std::string OperatorWindow::CopyText(double x, double y) {
     Click(x, y);
     Shell("xdotool key ctrl+a ctrl+c; sleep 0.2");
-    return Shell("timeout 5 xclip -o -selection clipboard");
+    // An empty box copies nothing, and xclip says so: that is an empty text here.
+    return Shell("timeout 5 xclip -o -selection clipboard 2>/dev/null");
 }
 
 std::vector<std::string> VisibleTitles() {
