@@ -131,21 +131,23 @@ class CorvaneFaults : public ::testing::Test {
 };
 
 // Presses the button until its failure box comes, as an operator would when nothing
-// seems to print: how many presses it took and how long the failing one lasted.
-struct Failure {
-    int presses = 0;
-    double seconds = -1;
-};
-Failure PressUntilBox(const std::function<void()>& press, const std::function<void()>& settle,
-                      const std::string& caption, int presses) {
+// seems to print; how many presses it took, 0 if it never came.
+int PressUntilBox(const std::function<void()>& press, const std::function<void()>& settle,
+                  const std::string& caption, int presses) {
     for (int i = 1; i <= presses; ++i) {
-        const auto start = Clock::now();
         press();
         settle();
-        if (WaitFor([&] { return IsShown(caption); }, 1))
-            return {i, std::chrono::duration<double>(Clock::now() - start).count()};
+        if (WaitFor([&] { return IsShown(caption); }, 1)) return i;
     }
-    return {};
+    return 0;
+}
+
+// Seconds from the press until the box with that caption shows, -1 if it never does.
+double SecondsUntilBox(const std::function<void()>& press, const std::string& caption) {
+    const auto start = Clock::now();
+    press();
+    if (!WaitFor([&] { return IsShown(caption); }, 30)) return -1;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 TEST_F(CorvaneFaults, PrinterGoesOfflineInTheMiddleOfTheSampleReceipt) {
@@ -160,14 +162,15 @@ TEST_F(CorvaneFaults, PrinterGoesOfflineInTheMiddleOfTheSampleReceipt) {
     ExpectNoBox();
 
     // Once the buffer is full, a write waits out its time-out (seconds) and fails.
-    const Failure failure =
+    const int presses =
         PressUntilBox([&] { Click(kBarberPole); }, [&] { Settle(); }, "SEND ERROR", 60);
-    ASSERT_GT(failure.presses, 0) << "the barber pole never failed";
-    EXPECT_LT(failure.seconds, 15) << "the failing write outlasted its time-out";
-    RecordProperty("barber_poles_until_send_error", failure.presses);
-    RecordProperty("seconds_of_the_failing_press", std::to_string(failure.seconds));
+    ASSERT_GT(presses, 0) << "the barber pole never failed";
+    RecordProperty("barber_poles_until_send_error", presses);
     EXPECT_TRUE(AnswerBox("SEND ERROR"));
-    Click(kLineFeed);
+    // Two bytes into the full buffer: the write waits out its time-out of 3 s, no longer.
+    const double seconds = SecondsUntilBox([&] { Click(kLineFeed); }, "ERROR SENDING");
+    EXPECT_GT(seconds, 2.5);
+    EXPECT_LT(seconds, 10);
     EXPECT_TRUE(AnswerBox("ERROR SENDING"));
 
     Click(kClosePort);
