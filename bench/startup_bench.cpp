@@ -196,12 +196,14 @@ int main(int argc, char** argv) {
     }
     for (const std::string& name : missing)
         std::printf("  %-10s not installed (apt-get install %s)\n", name.c_str(), name.c_str());
-    bool met = floorMs > 0;
-    for (std::size_t i = 1; i < 3; ++i)
-        met = met && !programs[i].ms.empty() && Median(programs[i].ms) <= 1.15 * floorMs &&
-              Median(programs[i].maxRssMb) < 10.0;
-    std::printf("target: valmora and corvane within 1.15x the bare window, under 10 MB: %s\n",
-                met ? "met" : "NOT met");
+    // Targets: mapped within 1.15x the bare window, under 10 MB at the peak.
+    for (std::size_t i = 1; i < 3; ++i) {
+        const Program& tool = programs[i];
+        const bool fast = floorMs > 0 && !tool.ms.empty() && Median(tool.ms) <= 1.15 * floorMs;
+        const bool small = !tool.maxRssMb.empty() && Median(tool.maxRssMb) < 10.0;
+        std::printf("target %s: within 1.15x %s, under 10 MB %s\n", tool.name.c_str(),
+                    fast ? "met" : "NOT met", small ? "met" : "NOT met");
+    }
 
     posbench::comm::UnregisterDevice("COM3");
     posbench::comm::UnregisterDevice("COM7");
