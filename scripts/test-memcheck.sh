@@ -20,6 +20,7 @@ run() {
   fi
 }
 
+echo "== valgrind memcheck"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 run "$build/tests/valmora/test_valmora"
