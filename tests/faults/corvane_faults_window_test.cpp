@@ -41,6 +41,17 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
+// The offset of the last command in the printer's log ("000012  1B 21 31  ESC ! 49 ..."),
+// -1 for none.
+long LastCommandOffset(const std::string& log) {
+    long last = -1;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 8 && line.find_first_not_of("0123456789") == 6 && line[6] == ' ')
+            last = std::stol(line.substr(0, 6));
+    return last;
+}
+
 // Centres of the controls of template 102, in dialog units.
 struct Spot {
     double x, y;
@@ -160,6 +171,10 @@ TEST_F(CorvaneFaults, PrinterGoesOfflineInTheMiddleOfTheSampleReceipt) {
     Click(kPrintSample);
     EXPECT_TRUE(WaitFor([&] { return PrinterSaid("COM3 offline"); })) << ReadText(m_printerLog);
     ExpectNoBox();
+    const long lastCommand = LastCommandOffset(ReadText(m_printerLog));
+    EXPECT_GT(lastCommand, 0) << ReadText(m_printerLog);
+    EXPECT_LT(lastCommand, 300) << "it read past its 300 bytes";
+    RecordProperty("last_command_offset", static_cast<int>(lastCommand));
 
     // Once the buffer is full, a write waits out its time-out (seconds) and fails.
     const int presses =
