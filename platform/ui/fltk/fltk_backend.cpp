@@ -26,6 +26,8 @@ namespace posbench::ui::fltk {
 namespace {
 
 double g_scale = 1.0;
+// Set while a new backend has painted no window yet.
+bool g_firstPaintPending = false;
 
 // A combo box's closed height: its edit field. The template's height includes the list.
 constexpr int kComboFieldUnits = 12;
@@ -190,9 +192,8 @@ class FltkBackend : public Backend {
 }  // namespace
 
 void BeforeFirstPaint() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (!g_firstPaintPending) return;
+    g_firstPaintPending = false;
     // Setting an option reads FLTK's preference files: done here, not before the window
     // is shown, so that it does not hold the window back.
     Fl::visible_focus(1);
@@ -223,6 +224,7 @@ std::unique_ptr<Backend> CreateFltkBackend() {
     Fl::set_font(FL_HELVETICA_BOLD, "BDejaVu Sans Condensed");
     Fl::background(GetRValue(kFaceColour), GetGValue(kFaceColour), GetBValue(kFaceColour));
     Fl::event_dispatch(Dispatch);
+    g_firstPaintPending = true;
     HoldStartupGate();
     return std::make_unique<FltkBackend>();
 }
