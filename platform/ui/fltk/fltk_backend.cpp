@@ -102,6 +102,9 @@ class FltkBackend : public Backend {
         if (dialog->owner != nullptr) window->set_modal();
         SetWindowIcons(window, dialog);
         window->show();
+        // The map request goes to the server now rather than with the next flush: giving
+        // the focus (FLTK reads its preference files then) need not hold the window back.
+        XFlush(fl_display);
         if (dialog->focus != nullptr && dialog->focus->view != nullptr)
             static_cast<Fl_Widget*>(dialog->focus->view)->take_focus();
     }
