@@ -222,6 +222,7 @@ struct DrawerCase {
     const char* name;
     const char* program;  // the text of c:\pos\drovak.exe, or null for none
     fs::perms mode;
+    bool runs;  // whether it starts at all
 };
 
 void PrintTo(const DrawerCase& c, std::ostream* out) {
@@ -249,9 +250,8 @@ TEST_P(CorvaneDrawer, DrawerProgramThatCannotRunOrNeverEndsChangesNothing) {
     EXPECT_TRUE(PrintsReceipt(1)) << "the port no longer prints";
 
     const fs::path pidFile = fs::path(m_driveC) / "pos" / "hung.pid";
-    if (GetParam().mode == fs::perms::owner_all && GetParam().program != nullptr) {
-        EXPECT_TRUE(WaitFor([&] { return fs::exists(pidFile); })) << "the drawer program never ran";
-    }
+    EXPECT_EQ(WaitFor([&] { return fs::exists(pidFile); }, GetParam().runs ? 20 : 1),
+              GetParam().runs);
     Click(kExit);
     EXPECT_EQ(m_corvane->WaitExit(10), std::optional<int>(0)) << "Exit did not end Corvane";
     m_window.reset();
@@ -260,12 +260,13 @@ TEST_P(CorvaneDrawer, DrawerProgramThatCannotRunOrNeverEndsChangesNothing) {
 
 const char* const kHangs = "#!/bin/sh\necho $$ > hung.pid\nexec sleep 600\n";
 
+constexpr fs::perms kReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+
 INSTANTIATE_TEST_SUITE_P(Programs, CorvaneDrawer,
-                         ::testing::Values(DrawerCase{"Missing", nullptr, fs::perms::none},
-                                           DrawerCase{
-                                               "NotExecutable", kHangs,
-                                               fs::perms::owner_read | fs::perms::owner_write},
-                                           DrawerCase{"NeverEnds", kHangs, fs::perms::owner_all}),
+                         ::testing::Values(DrawerCase{"Missing", nullptr, fs::perms::none, false},
+                                           DrawerCase{"NotExecutable", kHangs, kReadWrite, false},
+                                           DrawerCase{"NeverEnds", kHangs, fs::perms::owner_all,
+                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
