@@ -1,23 +1,29 @@
 #include "platform/sound/wave_file.h"
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "platform/sound/wave_parser.h"
 
 namespace posbench::sound {
 
+// Plain stdio rather than a file stream: a stream sets up the locale machinery, which
+// costs the program start-up time and resident memory for nothing here.
 std::optional<WaveSound> LoadWaveFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes;
     char buffer[64 * 1024];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get());
+        bytes.insert(bytes.end(), buffer, buffer + n);
         if (bytes.size() > kMaxWaveFileBytes) return std::nullopt;
+        if (n < sizeof buffer) break;
     }
-    if (in.bad()) return std::nullopt;
+    if (std::ferror(in.get())) return std::nullopt;
     return ParseWave(bytes);
 }
 

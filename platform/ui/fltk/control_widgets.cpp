@@ -190,7 +190,6 @@ class MultiEditWidget : public Fl_Text_Editor {
   public:
     MultiEditWidget(HWND control, int x, int y, int w, int h)
         : Fl_Text_Editor(x, y, w, h), m_control(control), m_buffer(new Fl_Text_Buffer) {
-        buffer(m_buffer.get());
         if (!(control->styles & style::AutoHScroll)) wrap_mode(WRAP_AT_BOUNDS, 0);
         scrollbar_width(Fl::scrollbar_size());
         // Only the scroll bars the template asks for: a vertical one with the VScroll
@@ -233,9 +232,11 @@ class MultiEditWidget : public Fl_Text_Editor {
             if (key == FL_Tab && !Fl::event_state(FL_CTRL)) return 0;
         }
         if (event == FL_FOCUS) SetFocusOf(m_control);
+        if (event != FL_SHOW && event != FL_HIDE) AttachBuffer();
         return Fl_Text_Editor::handle(event);
     }
     void draw() override {
+        AttachBuffer();
         Paint paint = AskColours(m_control, FL_BACKGROUND2_COLOR);
         color(paint.background);
         textcolor(paint.text);
@@ -243,6 +244,11 @@ class MultiEditWidget : public Fl_Text_Editor {
     }
 
   private:
+    // Attaching the buffer measures the font, and loading the fonts before the window
+    // is on the screen would hold back its first paint: it waits for the first use.
+    void AttachBuffer() {
+        if (buffer() == nullptr) buffer(m_buffer.get());
+    }
     static void Modified(int, int, int, int, const char*, void* data) {
         auto* self = static_cast<MultiEditWidget*>(data);
         if (self->m_setting) return;

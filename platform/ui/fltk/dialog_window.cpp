@@ -9,6 +9,7 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/fltk/control_widgets.h"
+#include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/text_forms.h"
 #include "platform/ui/fltk/window_manager.h"
@@ -35,6 +36,7 @@ DialogWindow::DialogWindow(HWND dialog, int w, int h) : Fl_Double_Window(w, h), 
 }
 
 void DialogWindow::draw() {
+    BeforeFirstPaint();
     m_drawing = true;
     m_defaultDrawn = false;
     SendWindowMessage(m_dialog, WM_PAINT, 0, 0);

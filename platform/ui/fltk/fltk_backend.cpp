@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/startup_gate.h"
 #include "platform/ui/brush.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/fltk/centre_point.h"
@@ -26,6 +27,8 @@ namespace posbench::ui::fltk {
 namespace {
 
 double g_scale = 1.0;
+// Set while a new backend has painted no window yet.
+bool g_firstPaintPending = false;
 
 // A combo box's closed height: its edit field. The template's height includes the list.
 constexpr int kComboFieldUnits = 12;
@@ -65,7 +68,10 @@ class FltkBackend : public Backend {
     FltkBackend() : m_presenter(FontSize(), g_scale) {
         m_previousPresenter = SetMessageBoxPresenter(&m_presenter);
     }
-    ~FltkBackend() override { SetMessageBoxPresenter(m_previousPresenter); }
+    ~FltkBackend() override {
+        SetMessageBoxPresenter(m_previousPresenter);
+        OpenStartupGate();
+    }
 
     void CreateView(HWND dialog) override {
         int w = UnitsToPixelsX(dialog->cx), h = UnitsToPixelsY(dialog->cy);
@@ -101,6 +107,9 @@ class FltkBackend : public Backend {
         if (dialog->owner != nullptr) window->set_modal();
         SetWindowIcons(window, dialog);
         window->show();
+        // The map request goes to the server now rather than with the next flush: giving
+        // the focus (FLTK reads its preference files then) need not hold the window back.
+        XFlush(fl_display);
         if (dialog->focus != nullptr && dialog->focus->view != nullptr)
             static_cast<Fl_Widget*>(dialog->focus->view)->take_focus();
     }
@@ -195,6 +204,15 @@ class FltkBackend : public Backend {
 
 }  // namespace
 
+void BeforeFirstPaint() {
+    if (!g_firstPaintPending) return;
+    g_firstPaintPending = false;
+    // Setting an option reads FLTK's preference files: done here, not before the window
+    // is shown, so that it does not hold the window back.
+    Fl::visible_focus(1);
+    OpenStartupGate();
+}
+
 double DisplayScale() {
     return g_scale;
 }
@@ -206,7 +224,7 @@ int UnitsToPixelsY(int units) {
 }
 
 std::unique_ptr<Backend> CreateFltkBackend() {
-    if (!OpenDisplayForFltk()) return nullptr;
+    if (!OpenDisplay()) return nullptr;
     float h = 96, v = 96;
     Fl::screen_dpi(h, v);
     // Quarter steps, never below the 96 DPI size.
@@ -218,8 +236,9 @@ std::unique_ptr<Backend> CreateFltkBackend() {
     Fl::set_font(FL_HELVETICA, " DejaVu Sans Condensed");
     Fl::set_font(FL_HELVETICA_BOLD, "BDejaVu Sans Condensed");
     Fl::background(GetRValue(kFaceColour), GetGValue(kFaceColour), GetBValue(kFaceColour));
-    Fl::visible_focus(1);
     Fl::event_dispatch(Dispatch);
+    g_firstPaintPending = true;
+    HoldStartupGate();
     return std::make_unique<FltkBackend>();
 }
 

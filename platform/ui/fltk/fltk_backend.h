@@ -10,6 +10,10 @@ namespace posbench::ui::fltk {
 // installed; null when there is no display to open.
 std::unique_ptr<Backend> CreateFltkBackend();
 
+// Start-up work that waits for the first window to be on the screen; every window
+// calls it as it paints, and it acts once.
+void BeforeFirstPaint();
+
 // Pixels per dialog unit are 1.5 across and 1.625 down times this (the screen's DPI
 // over 96).
 double DisplayScale();

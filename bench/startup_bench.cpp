@@ -1,0 +1,214 @@
+// Start-up of the two tools against the toolkit's floor: the time from exec to the
+// first top-level window mapped on the X display, and the peak resident memory
+// (ru_maxrss of the ended process). Each round starts every program once, in turn,
+// so a load change on the machine touches all of them alike; medians of 7 rounds.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [--rounds N]
+//
+// CuteCom and GTKTerm, the terminal programs a technician might use instead, are
+// measured when installed (apt-get install cutecom gtkterm).
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/comm/device_namespace.h"
+#include "platform/comm/pty_pair.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kDefaultRounds = 7;
+// After the window is mapped the program gets this long to paint and settle before it
+// is ended, so that the peak resident memory covers its first paint.
+constexpr int kSettleMs = 400;
+constexpr int kMapLimitMs = 10000;
+
+struct Program {
+    std::string name;
+    std::string path;
+    std::vector<std::string> args;
+    std::vector<double> ms;
+    std::vector<double> maxRssMb;
+};
+
+struct Sample {
+    double ms = 0;
+    double maxRssMb = 0;
+};
+
+// A program of the build tree, by its path from this benchmark's folder.
+std::string ProgramBeside(const std::string& relative) {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return (self.parent_path() / relative).lexically_normal().string();
+}
+
+std::optional<std::string> OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t from = 0;
+    while (from <= dirs.size()) {
+        const std::size_t colon = std::min(dirs.find(':', from), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(from, colon - from)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        from = colon + 1;
+    }
+    return std::nullopt;
+}
+
+// Waits for the MapNotify of a top-level window, up to the limit; false if none came.
+bool WaitForMap(Display* display, Clock::time_point until) {
+    const int fd = ConnectionNumber(display);
+    while (Clock::now() < until) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify) return true;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd wait = {fd, POLLIN, 0};
+        ::poll(&wait, 1, static_cast<int>(std::max<long>(left, 0)));
+    }
+    return false;
+}
+
+void Drain(Display* display) {
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
+
+std::optional<Sample> RunOnce(Display* display, const Program& program, const std::string& dir) {
+    Drain(display);
+    std::vector<std::string> args = program.args;
+    args.insert(args.begin(), program.path);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const auto start = Clock::now();
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return std::nullopt;
+    const bool mapped = WaitForMap(display, start + std::chrono::milliseconds(kMapLimitMs));
+    const auto end = Clock::now();
+    ::usleep(kSettleMs * 1000);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!mapped) return std::nullopt;
+    return Sample{std::chrono::duration<double, std::milli>(end - start).count(),
+                  usage.ru_maxrss / 1024.0};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = kDefaultRounds;
+    if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr,
+                     "startup_bench: no X display; run it under xvfb-run -a -s \"-screen 0 "
+                     "1280x1024x24\"\n");
+        return 2;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+
+    // The tools list their ports at start: one pseudo-terminal as COM3 and COM7 in a
+    // namespace of the benchmark's own, and a working directory with no sound files.
+    char pattern[] = "/tmp/posbench-startup-XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    ::setenv("POSBENCH_DEVICES", (dir + "/devices").c_str(), 1);
+    std::optional<posbench::comm::PtyPair> pty = posbench::comm::PtyPair::Open();
+    if (!pty || !posbench::comm::RegisterDevice("COM3", pty->SlavePath(), nullptr) ||
+        !posbench::comm::RegisterDevice("COM7", pty->SlavePath(), nullptr)) {
+        std::fprintf(stderr, "startup_bench: cannot make the device namespace\n");
+        return 1;
+    }
+
+    std::vector<Program> programs = {
+        {"bare FLTK", ProgramBeside("bare_fltk_window"), {}, {}, {}},
+        {"valmora", ProgramBeside("../scale/valmora"), {}, {}, {}},
+        {"corvane", ProgramBeside("../printer/corvane"), {}, {}, {}},
+    };
+    std::vector<std::string> missing;
+    for (const char* other : {"cutecom", "gtkterm"}) {
+        if (auto path = OnPath(other))
+            programs.push_back({other, *path, {}, {}, {}});
+        else
+            missing.push_back(other);
+    }
+
+    for (int round = 0; round < rounds; ++round) {
+        for (Program& program : programs) {
+            const std::optional<Sample> sample = RunOnce(display, program, dir);
+            if (!sample) {
+                std::fprintf(stderr, "%s: no window within %d ms\n", program.name.c_str(),
+                             kMapLimitMs);
+                continue;
+            }
+            program.ms.push_back(sample->ms);
+            program.maxRssMb.push_back(sample->maxRssMb);
+        }
+    }
+
+    const double floorMs = Median(programs[0].ms);
+    const double floorMb = Median(programs[0].maxRssMb);
+    std::printf("Start-up to the first mapped window, medians of %d interleaved rounds:\n", rounds);
+    std::printf("  %-10s %10s %8s %12s %8s\n", "program", "mapped", "ratio", "peak RSS", "ratio");
+    for (const Program& program : programs) {
+        const double ms = Median(program.ms), mb = Median(program.maxRssMb);
+        std::printf("  %-10s %7.1f ms %7.2fx %9.1f MB %7.2fx\n", program.name.c_str(), ms,
+                    floorMs > 0 ? ms / floorMs : 0, mb, floorMb > 0 ? mb / floorMb : 0);
+    }
+    for (const std::string& name : missing)
+        std::printf("  %-10s not installed (apt-get install %s)\n", name.c_str(), name.c_str());
+    // Targets: mapped within 1.15x the bare window, under 10 MB at the peak.
+    for (std::size_t i = 1; i < 3; ++i) {
+        const Program& tool = programs[i];
+        const bool fast = floorMs > 0 && !tool.ms.empty() && Median(tool.ms) <= 1.15 * floorMs;
+        const bool small = !tool.maxRssMb.empty() && Median(tool.maxRssMb) < 10.0;
+        std::printf("target %s: within 1.15x %s, under 10 MB %s\n", tool.name.c_str(),
+                    fast ? "met" : "NOT met", small ? "met" : "NOT met");
+    }
+
+    posbench::comm::UnregisterDevice("COM3");
+    posbench::comm::UnregisterDevice("COM7");
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    XCloseDisplay(display);
+    return 0;
+}

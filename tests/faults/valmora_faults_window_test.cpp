@@ -1,0 +1,171 @@
+// Valmora in its real window against a virtual scale that misbehaves: it hangs up in
+// the middle of a reply, disappears while the port is open, or answers with noise or a
+// 40-byte burst. Each time the program must go on (no crash, no hang beyond the read's
+// time-outs), show what its dialog shows for that case, and work again once a good
+// scale answers after Close Port and Open Port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devices/virtual-scale/virtual_scale.h"
+#include "tests/faults/operator_window.h"
+#include "tests/serial/private_namespace.h"
+#include "tests/tools/child_program.h"
+#include "tests/tools/x_session.h"
+
+namespace {
+
+using posbench::faults::AnswerBox;
+using posbench::faults::OperatorWindow;
+using posbench::faults::VisibleTitles;
+using posbench::xsession::ChildProgram;
+
+const char* const kGoodReply = " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h";
+
+class ValmoraFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    }
+    void TearDown() override {
+        if (!m_window) return;
+        m_window->Click(287, 284);  // EXIT
+        EXPECT_EQ(m_program->WaitExit(10), std::optional<int>(0)) << "EXIT did not end Valmora";
+    }
+
+    // The scale on COM7, replacing the one there was.
+    void StartScale(ScaleSettings settings) {
+        m_scale.reset();
+        m_scale = std::make_unique<VirtualScale>("COM7", settings, nullptr);
+        std::string error;
+        ASSERT_TRUE(m_scale->Start(&error)) << error;
+    }
+
+    // Valmora on COM7, the port open.
+    void StartValmoraOnCom7() {
+        m_program = std::make_unique<ChildProgram>(std::vector<std::string>{POSBENCH_VALMORA});
+        ASSERT_TRUE(m_program->Started());
+        m_window = std::make_unique<OperatorWindow>("Valmora", 320);
+        ASSERT_TRUE(m_window->Found()) << "no window titled Valmora";
+        m_window->Click(53, 60);  // the port list's drop-down button: "7" is its one item
+        posbench::xsession::Shell("sleep 0.3; xdotool key Down Return");
+        ASSERT_TRUE(OpenPort()) << "no configuration box";
+        ASSERT_EQ(Status(), "COM 7 Opened");
+    }
+
+    bool OpenPort() {
+        m_window->Click(130, 86);
+        return AnswerBox("SERIAL COMM CONFIGURATION");
+    }
+    void ClosePort() { m_window->Click(189, 86); }
+    // GET WEIGHT; the request ends within the read's time-outs.
+    void PressGetWeight() {
+        m_window->Click(222, 247);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    std::string Reply() { return m_window->CopyText(222, 200); }
+    std::string Status() { return m_window->CopyText(222, 121); }
+
+    // Only the main window is up: no box came.
+    void ExpectNoBox() { EXPECT_EQ(VisibleTitles(), std::vector<std::string>{"Valmora"}); }
+
+    // After Close Port and Open Port, a good scale on the same name answers.
+    void ExpectUsableAgain() {
+        ClosePort();
+        EXPECT_EQ(Status(), "--- Port Closed ---");
+        StartScale({});
+        ASSERT_TRUE(OpenPort()) << "the port did not open again";
+        PressGetWeight();
+        EXPECT_EQ(Reply(), kGoodReply);
+        EXPECT_EQ(Status(), "--- O K ---");
+    }
+
+    PrivateNamespace m_devices;
+    std::unique_ptr<VirtualScale> m_scale;
+    std::unique_ptr<ChildProgram> m_program;
+    std::unique_ptr<OperatorWindow> m_window;
+};
+
+TEST_F(ValmoraFaults, ScaleHangsUpInTheMiddleOfAReply) {
+    ScaleSettings hangsUp;
+    hangsUp.hangupAfter = 6;  // LF 0 1 . 2 3, then the line drops
+    StartScale(hangsUp);
+    StartValmoraOnCom7();
+
+    PressGetWeight();
+    EXPECT_EQ(Reply(), " 0Ah 30h 31h 2Eh 32h 33h") << "the bytes that came before the hang-up";
+    EXPECT_EQ(Status(), "COM 7 Opened") << "a reply without ETX decodes no status";
+    ExpectNoBox();
+
+    // The line is gone: the request cannot be sent.
+    m_window->Click(222, 247);
+    EXPECT_TRUE(AnswerBox("WRITE ERROR KVD103"));
+    EXPECT_EQ(Reply(), "No Data");
+    ExpectUsableAgain();
+}
+
+TEST_F(ValmoraFaults, ScaleDisappearsWhileThePortIsOpen) {
+    StartScale({});
+    StartValmoraOnCom7();
+    PressGetWeight();
+    EXPECT_EQ(Reply(), kGoodReply);
+
+    m_scale->Stop();  // the name leaves the namespace and the terminal closes
+    m_window->Click(222, 247);
+    EXPECT_TRUE(AnswerBox("WRITE ERROR KVD103"));
+    EXPECT_EQ(Reply(), "No Data");
+
+    ClosePort();
+    m_window->Click(130, 86);  // Open Port: the device is not there
+    EXPECT_TRUE(AnswerBox("Error"));
+    EXPECT_EQ(Status(), "--- Port Closed ---");
+    ExpectUsableAgain();
+}
+
+struct NoiseCase {
+    const char* name;
+    int extra;                // letters after the noise
+    const char* firstReply;   // the first 16 bytes at most
+    const char* secondReply;  // the next request: what was still queued comes first
+};
+
+void PrintTo(const NoiseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ValmoraNoise : public ValmoraFaults, public ::testing::WithParamInterface<NoiseCase> {};
+
+// The virtual scale's noise for a reply of 14 bytes: 3A AB AC 26 AF 23 1A 71 6C 91 5D 31
+// 18 3E, then its letters A, B, C...; the second request's noise begins BC D2 EF.
+TEST_P(ValmoraNoise, NoiseInsteadOfAReplyIsShownAndThePortWorksAgain) {
+    ScaleSettings noisy;
+    noisy.garbage = true;
+    noisy.extra = GetParam().extra;
+    StartScale(noisy);
+    StartValmoraOnCom7();
+
+    PressGetWeight();
+    EXPECT_EQ(Reply(), GetParam().firstReply);
+    EXPECT_EQ(Status(), "COM 7 Opened");
+    PressGetWeight();
+    EXPECT_EQ(Reply(), GetParam().secondReply);
+    ExpectNoBox();
+    ExpectUsableAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ValmoraNoise,
+    ::testing::Values(
+        NoiseCase{"Garbage", 0, " 3Ah ABh ACh 26h AFh 23h 1Ah 71h 6Ch 91h 5Dh 31h 18h 3Eh",
+                  " BCh D2h EFh 51h 22h 9Dh 72h 4Fh DBh D9h 6Fh 39h 6Eh AEh"},
+        NoiseCase{"Burst40", 26, " 3Ah ABh ACh 26h AFh 23h 1Ah 71h 6Ch 91h 5Dh 31h 18h 3Eh 41h 42h",
+                  " 43h 44h 45h 46h 47h 48h 49h 4Ah 4Bh 4Ch 4Dh 4Eh 4Fh 50h 51h 52h"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
