@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/tools/x_session.h"
+#include "tests/support/x_session.h"
 
 extern char** environ;
 

@@ -12,11 +12,13 @@
 #include "devices/virtual-printer/pty_device.h"
 #include "platform/comm/device_namespace.h"
 #include "printer/receipt_clock.h"
-#include "tests/printer/private_namespace.h"
 #include "tests/printer/recording_device.h"
+#include "tests/support/private_namespace.h"
 
 namespace posbench::printer::testing {
 namespace {
+
+using posbench::testing::PrivateNamespace;
 
 using Clock = std::chrono::steady_clock;
 

@@ -12,10 +12,12 @@
 #include "devices/virtual-scale/virtual_scale.h"
 #include "scale/scale_instances.h"
 #include "serial/serial_port.h"
-#include "tests/serial/private_namespace.h"
 #include "tests/serial/recording_presenter.h"
+#include "tests/support/private_namespace.h"
 
 namespace {
+
+using posbench::testing::PrivateNamespace;
 
 using Clock = std::chrono::steady_clock;
 

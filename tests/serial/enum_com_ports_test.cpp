@@ -11,10 +11,12 @@
 #include "platform/comm/pty_pair.h"
 #include "serial/decimal_prefix.h"
 #include "serial/serial_port.h"
-#include "tests/serial/private_namespace.h"
 #include "tests/serial/recording_presenter.h"
+#include "tests/support/private_namespace.h"
 
 namespace {
+
+using posbench::testing::PrivateNamespace;
 
 std::vector<UINT> Numbers(const CUIntArray& ports) {
     std::vector<UINT> numbers;

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "devices/virtual-scale/virtual_scale.h"
-#include "tests/corvane/sample_receipt_check.h"
-#include "tests/printer/private_namespace.h"
-#include "tests/tools/screenshot_pixels.h"
-#include "tests/tools/spawned_program.h"
-#include "tests/tools/x_session.h"
+#include "tests/printer/dialog/sample_receipt_check.h"
+#include "tests/support/private_namespace.h"
+#include "tests/support/screenshot_pixels.h"
+#include "tests/support/spawned_program.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ class WineWindows : public ::testing::Test {
 };
 
 TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
-    posbench::printer::testing::PrivateNamespace names;
+    posbench::testing::PrivateNamespace names;
     ScaleSettings slow;
     slow.delayMs = 1500;  // long enough to see the window while the request blocks
     VirtualScale scale("COM7", slow, nullptr);
@@ -187,7 +187,7 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
 }
 
 TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
-    posbench::printer::testing::PrivateNamespace names;
+    posbench::testing::PrivateNamespace names;
     const fs::path receipts = ArtifactsDir() / "wine_corvane_receipt";
     fs::remove_all(receipts);
     fs::create_directories(receipts);
