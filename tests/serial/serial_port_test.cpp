@@ -10,8 +10,8 @@
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
 #include "serial/serial_exception.h"
-#include "tests/serial/recording_presenter.h"
 #include "tests/support/private_namespace.h"
+#include "tests/support/recording_boxes.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class SerialPortTest : public ::testing::Test {
     }
 
     PrivateNamespace m_namespace;
-    RecordingPresenter m_boxes;
+    posbench::testing::RecordingBoxes m_boxes;
     std::optional<posbench::comm::PtyPair> m_pty;
 };
 

@@ -87,14 +87,8 @@ class VirtualPrinterProgram {
 
 class VirtualPrinterWithLink : public ::testing::Test {
   protected:
-    void SetUp() override { m_previousBoxes = ui::SetMessageBoxPresenter(&boxes); }
-    void TearDown() override { ui::SetMessageBoxPresenter(m_previousBoxes); }
-
     PrivateNamespace names;
     RecordingBoxes boxes;
-
-  private:
-    ui::MessageBoxPresenter* m_previousBoxes = nullptr;
 };
 
 TEST_F(VirtualPrinterWithLink, LogsCommandsSavesReceiptsAndCleansUp) {

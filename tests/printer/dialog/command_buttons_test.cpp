@@ -8,6 +8,7 @@
 
 #include "printer/receipt_clock.h"
 #include "tests/printer/dialog/printer_dialog_fixture.h"
+#include "tests/support/fixed_clock.h"
 
 namespace corvane_testing {
 namespace {
@@ -90,19 +91,11 @@ TEST_F(PrinterDialogTest, BarcodePosAndCutWithNoPortMoveTheCounterAndSendNothing
 }
 
 TEST_F(PrinterDialogTest, PrintSampleSendsTheReviewedReceipt) {
-    posbench::printer::SetReceiptClock([] {
-        std::tm t{};
-        t.tm_year = 111;
-        t.tm_mon = 2;
-        t.tm_mday = 7;
-        t.tm_wday = 1;
-        t.tm_hour = 9;
-        t.tm_min = 5;
-        return t;
-    });
-    OpenDialogOnCom3();
-    ui.Click(IDC_PRINT_SAMPLE);
-    posbench::printer::SetReceiptClock({});
+    {
+        posbench::testing::FixedClock clock;
+        OpenDialogOnCom3();
+        ui.Click(IDC_PRINT_SAMPLE);
+    }
 
     const Bytes golden = posbench::printer::testing::ReadGolden("sample_receipt.bin");
     ASSERT_FALSE(golden.empty()) << "tests/golden/sample_receipt.bin is missing";

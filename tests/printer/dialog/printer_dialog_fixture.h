@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,10 @@ struct CorvaneResourcesRegistered {
 
 class PrinterDialogTest : public ::testing::Test {
   protected:
-    PrinterDialogTest() {
-        m_previousDevice = posbench::printer::SetPrinterDeviceCalls(&device);
-        ResetPrinterLink();
-    }
+    PrinterDialogTest() { ResetPrinterLink(); }
     ~PrinterDialogTest() override {
         ui.Close();
-        posbench::printer::SetPrinterDeviceCalls(m_previousDevice);
+        m_installedDevice.reset();
         ResetPrinterLink();
     }
 
@@ -119,7 +117,7 @@ class PrinterDialogTest : public ::testing::Test {
     CPrinterDlg dlg;
 
   private:
-    posbench::printer::PrinterDeviceCalls* m_previousDevice = nullptr;
+    std::optional<posbench::printer::ScopedPrinterDeviceCalls> m_installedDevice{device};
     std::vector<std::unique_ptr<posbench::vprinter::PtyDevice>> m_ports;
 };
 
