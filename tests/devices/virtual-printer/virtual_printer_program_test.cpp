@@ -19,6 +19,7 @@
 #include "tests/printer/recording_device.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/read_text.h"
+#include "tests/support/spawned_program.h"
 #include "tests/support/timing.h"
 
 extern char** environ;
@@ -39,22 +40,6 @@ bool WaitForText(const std::string& path, const std::string& what) {
         [&] { return ReadText(path).find(what) != std::string::npos; });
 }
 
-// Starts the program with its output stream fd (1 or 2) going to a file; -1 on failure.
-pid_t SpawnProgram(std::vector<std::string> args, int fd, const std::string& output) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, fd, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// The program running in the test's namespace, its output going to a file.
 class VirtualPrinterProgram {
   public:
     VirtualPrinterProgram(const PrivateNamespace& names, bool offline,
@@ -63,26 +48,18 @@ class VirtualPrinterProgram {
         std::vector<std::string> args = {VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", names.out};
         if (offline) args.push_back("--offline");
         args.insert(args.end(), more.begin(), more.end());
-        m_pid = SpawnProgram(args, 1, log);
-        started = m_pid > 0 && WaitForText(log, "COM3 -> /dev/pts/");
+        m_program.emplace(args, posbench::testing::SpawnOptions{"", log, ""});
+        started = m_program->Started() && WaitForText(log, "COM3 -> /dev/pts/");
     }
-    ~VirtualPrinterProgram() {
-        if (m_pid > 0) Stop();
-    }
+    ~VirtualPrinterProgram() { Stop(); }
     // Sends SIGTERM; the exit status.
-    int Stop() {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Stop() { return m_program->Stop(); }
 
     std::string log;
     bool started = false;
 
   private:
-    pid_t m_pid = -1;
+    std::optional<posbench::testing::SpawnedProgram> m_program;
 };
 
 class VirtualPrinterWithLink : public ::testing::Test {
@@ -189,12 +166,10 @@ TEST_F(VirtualPrinterWithLink, RefusesAnUnknownModelOrGap) {
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--model", "nope"},
                                                 {"--cutter-gap-mm", "-1"},
                                                 {"--cutter-gap-mm", "5mm"}}) {
-        const pid_t pid =
-            SpawnProgram({VIRTUAL_PRINTER_PROGRAM, "COM3", bad[0], bad[1]}, 2, errors);
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad[1];
+        posbench::testing::SpawnedProgram program({VIRTUAL_PRINTER_PROGRAM, "COM3", bad[0], bad[1]},
+                                                  {"", "", errors});
+        ASSERT_TRUE(program.Started());
+        EXPECT_EQ(program.WaitExit(std::chrono::seconds(30)), std::optional<int>(2)) << bad[1];
         EXPECT_NE(ReadText(errors).find("models: default, 80mm, 58mm"), std::string::npos);
         EXPECT_FALSE(comm::ResolveDevice("COM3").has_value());
     }

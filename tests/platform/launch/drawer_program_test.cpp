@@ -10,6 +10,7 @@
 
 #include "platform/launch/launch.h"
 #include "tests/platform/launch/launch_test_support.h"
+#include "tests/support/spawned_program.h"
 
 extern char** environ;
 
@@ -29,22 +30,11 @@ struct Outcome {
 // Runs a program to its end in `directory`, collecting its standard error.
 Outcome RunToEnd(std::vector<std::string> arguments, const std::string& directory) {
     const std::string errorFile = directory + "/stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
     Outcome outcome;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    {
+        posbench::testing::SpawnedProgram program(std::move(arguments), {directory, "", errorFile});
+        outcome.exitCode = program.WaitExit(std::chrono::seconds(60)).value_or(-1);
     }
-    posix_spawn_file_actions_destroy(&actions);
     outcome.errors = ReadText(errorFile);
     std::filesystem::remove(errorFile);
     return outcome;

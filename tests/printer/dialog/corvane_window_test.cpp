@@ -37,6 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using posbench::printer::testing::ExpectSampleReceipt;
 using namespace posbench::xsession;
+using posbench::testing::LoggedIn;
+using posbench::testing::ReadText;
+using posbench::testing::SpawnedProgram;
 
 // Clicks the middle of a control given in dialog units (x, y, width, height of template
 // 102), scaled by the window's own size: 425 units across.
@@ -58,15 +61,15 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
     fs::create_directories(receipts);
 
     const std::string printerLog = names.root + "/virtual-printer.log";
-    Program printer({VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", receipts.string()}, names.root,
-                    printerLog);
-    ASSERT_TRUE(printer.started);
+    SpawnedProgram printer({VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", receipts.string()},
+                           LoggedIn(names.root, printerLog));
+    ASSERT_TRUE(printer.Started());
     ASSERT_TRUE(WaitFor([&] { return ReadText(printerLog).find("COM3 -> ") != std::string::npos; }))
         << ReadText(printerLog);
 
     const std::string corvaneLog = names.root + "/corvane.log";
-    Program corvane({CORVANE_PROGRAM}, names.root, corvaneLog);
-    ASSERT_TRUE(corvane.started);
+    SpawnedProgram corvane({CORVANE_PROGRAM}, LoggedIn(names.root, corvaneLog));
+    ASSERT_TRUE(corvane.Started());
 
     const std::string main = FindWindow("Corvane");
     ASSERT_FALSE(main.empty()) << "no Corvane window: " << ReadText(corvaneLog);
@@ -83,7 +86,7 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
         WaitFor([&] { return ReadText(printerLog).find("receipt 1 (cut)") != std::string::npos; });
     TakeScreenshot(windowShot, main, std::chrono::milliseconds(300));
     ClickControl(main, 368, 272, 50, 24);  // Exit
-    const std::optional<int> corvaneExit = corvane.WaitExit(20);
+    const std::optional<int> corvaneExit = corvane.WaitExit(std::chrono::seconds(20));
     const int printerExit = printer.Stop();
 
     std::error_code ignored;

@@ -21,50 +21,16 @@
 #include "devices/virtual-scale/virtual_scale.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/screenshot_pixels.h"
+#include "tests/support/spawned_program.h"
 #include "tests/support/x_session.h"
 
 extern char** environ;
 
 namespace {
 
-using posbench::testing::PrivateNamespace;
-
 using namespace posbench::xsession;
-
-// The program, started directly (no shell) with the test's environment, which names
-// the private namespace.
-class Program {
-  public:
-    explicit Program(const char* path) {
-        char* argv[] = {const_cast<char*>(path), nullptr};
-        if (posix_spawn(&m_pid, path, nullptr, nullptr, argv, environ) != 0) m_pid = -1;
-    }
-    ~Program() {
-        if (m_pid > 0 && !Wait(std::chrono::seconds(0))) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Started() const { return m_pid > 0; }
-    // True once it has ended within the time given; its exit status in status.
-    bool Wait(std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        do {
-            int raw = 0;
-            if (::waitpid(m_pid, &raw, WNOHANG) == m_pid) {
-                status = raw;
-                m_pid = -1;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (std::chrono::steady_clock::now() < until);
-        return false;
-    }
-    int status = -1;
-
-  private:
-    pid_t m_pid = -1;
-};
+using posbench::testing::PrivateNamespace;
+using posbench::testing::SpawnedProgram;
 
 TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
@@ -78,7 +44,8 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     const std::string shot = FreshArtifact("valmora_weight.png");
     const std::string collectingShot = FreshArtifact("valmora_collecting.png");
 
-    Program valmora(POSBENCH_VALMORA);
+    // Started directly with the test's environment, which names the private namespace.
+    SpawnedProgram valmora({POSBENCH_VALMORA});
     ASSERT_TRUE(valmora.Started());
     const std::string window = FindWindow("Valmora");
     ASSERT_FALSE(window.empty()) << "no window titled Valmora";
@@ -121,8 +88,8 @@ TEST(ValmoraWindow, WeightRequestShowsTheReplyOnBlueAndOkOnGreen) {
     const std::string status = copyText(222, 121);
 
     Focus(window, "key Escape");
-    EXPECT_TRUE(valmora.Wait(std::chrono::seconds(10))) << "Esc did not end the program";
-    EXPECT_TRUE(WIFEXITED(valmora.status) && WEXITSTATUS(valmora.status) == 0) << valmora.status;
+    EXPECT_EQ(valmora.WaitExit(std::chrono::seconds(10)), std::optional<int>(0))
+        << "Esc did not end the program";
 
     EXPECT_EQ(scale.Received(), "W\r");
     EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
@@ -172,7 +139,8 @@ TEST(ValmoraWindow, KeyboardAloneChoosesPortSevenGetsAWeightAndExits) {
     ASSERT_TRUE(scale.Start(&error)) << error;
     const std::string shot = FreshArtifact("valmora_keyboard.png");
 
-    Program valmora(POSBENCH_VALMORA);
+    // Started directly with the test's environment, which names the private namespace.
+    SpawnedProgram valmora({POSBENCH_VALMORA});
     ASSERT_TRUE(valmora.Started());
     const std::string window = FindWindow("Valmora");
     ASSERT_FALSE(window.empty()) << "no window titled Valmora";
@@ -198,8 +166,8 @@ TEST(ValmoraWindow, KeyboardAloneChoosesPortSevenGetsAWeightAndExits) {
     Shell("xdotool key ctrl+a ctrl+c; sleep 0.3");
     const std::string status = Shell("timeout 5 xclip -o -selection clipboard");
     Shell("xdotool key alt+space; sleep 0.5; xdotool key Down Return");
-    EXPECT_TRUE(valmora.Wait(std::chrono::seconds(10))) << "the system menu's Close did not end it";
-    EXPECT_TRUE(WIFEXITED(valmora.status) && WEXITSTATUS(valmora.status) == 0) << valmora.status;
+    EXPECT_EQ(valmora.WaitExit(std::chrono::seconds(10)), std::optional<int>(0))
+        << "the system menu's Close did not end it";
 
     EXPECT_EQ(scale.Received(), "W\r");
     EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
