@@ -41,10 +41,13 @@ PrinterDeviceCalls& CurrentPrinterDeviceCalls() {
     return g_installed != nullptr ? *g_installed : g_systemCalls;
 }
 
-PrinterDeviceCalls* SetPrinterDeviceCalls(PrinterDeviceCalls* calls) {
-    PrinterDeviceCalls* previous = g_installed;
-    g_installed = calls;
-    return previous;
+ScopedPrinterDeviceCalls::ScopedPrinterDeviceCalls(PrinterDeviceCalls& calls)
+    : previous_(g_installed) {
+    g_installed = &calls;
+}
+
+ScopedPrinterDeviceCalls::~ScopedPrinterDeviceCalls() {
+    g_installed = previous_;
 }
 
 }  // namespace posbench::printer

@@ -1,7 +1,8 @@
 #pragma once
-// The device calls of the printer link. They go through a replaceable table so that the
-// command set and the print jobs can run against a recording byte sink that can also
-// refuse chosen writes; the system's calls are the default.
+// The device calls of the printer link. Each calls the system; a test puts its own in
+// place with a ScopedPrinterDeviceCalls for as long as that object lives, so that the
+// command set and the print jobs run against a recording byte sink that can also refuse
+// chosen writes.
 #include "platform/comm/comm.h"
 
 namespace posbench::printer {
@@ -20,10 +21,18 @@ class PrinterDeviceCalls {
     virtual DWORD GetLastError();
 };
 
-// The table in use: the one installed last, else the system's calls.
+// The calls in use: the ones installed last, else the system's.
 PrinterDeviceCalls& CurrentPrinterDeviceCalls();
 
-// Installs a table (null restores the system's calls) and returns the one it replaces.
-PrinterDeviceCalls* SetPrinterDeviceCalls(PrinterDeviceCalls* calls);
+class ScopedPrinterDeviceCalls {
+  public:
+    explicit ScopedPrinterDeviceCalls(PrinterDeviceCalls& calls);
+    ~ScopedPrinterDeviceCalls();
+    ScopedPrinterDeviceCalls(const ScopedPrinterDeviceCalls&) = delete;
+    ScopedPrinterDeviceCalls& operator=(const ScopedPrinterDeviceCalls&) = delete;
+
+  private:
+    PrinterDeviceCalls* previous_;
+};
 
 }  // namespace posbench::printer

@@ -1,25 +1,28 @@
 #include "printer/receipt_clock.h"
 
-#include <utility>
-
 namespace posbench::printer {
 namespace {
-ReceiptClock g_clock;
+ReceiptClock g_systemClock;
+ReceiptClock* g_installed = nullptr;
+}  // namespace
 
-std::tm SystemLocalTime() {
+std::tm ReceiptClock::LocalTime() {
     std::time_t now = std::time(nullptr);
     // The tool has one thread, so the shared result of localtime is safe to copy.
     const std::tm* local = std::localtime(&now);
     return local != nullptr ? *local : std::tm{};
 }
-}  // namespace
 
 std::tm ReceiptLocalTime() {
-    return g_clock ? g_clock() : SystemLocalTime();
+    return (g_installed != nullptr ? *g_installed : g_systemClock).LocalTime();
 }
 
-ReceiptClock SetReceiptClock(ReceiptClock clock) {
-    return std::exchange(g_clock, std::move(clock));
+ScopedReceiptClock::ScopedReceiptClock(ReceiptClock& clock) : previous_(g_installed) {
+    g_installed = &clock;
+}
+
+ScopedReceiptClock::~ScopedReceiptClock() {
+    g_installed = previous_;
 }
 
 }  // namespace posbench::printer

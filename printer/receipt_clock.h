@@ -1,17 +1,28 @@
 #pragma once
 // The clock the sample receipt reads its time line from: the local time, unless a test
-// installed a fixed one.
+// put its own in place with a ScopedReceiptClock for as long as that object lives.
 #include <ctime>
-#include <functional>
 
 namespace posbench::printer {
 
-using ReceiptClock = std::function<std::tm()>;
+class ReceiptClock {
+  public:
+    virtual ~ReceiptClock() = default;
+    virtual std::tm LocalTime();
+};
 
-// The current local time as the installed clock gives it.
+// The current local time as the clock in use gives it.
 std::tm ReceiptLocalTime();
 
-// Installs a clock (an empty one restores the local time) and returns the one it replaces.
-ReceiptClock SetReceiptClock(ReceiptClock clock);
+class ScopedReceiptClock {
+  public:
+    explicit ScopedReceiptClock(ReceiptClock& clock);
+    ~ScopedReceiptClock();
+    ScopedReceiptClock(const ScopedReceiptClock&) = delete;
+    ScopedReceiptClock& operator=(const ScopedReceiptClock&) = delete;
+
+  private:
+    ReceiptClock* previous_;
+};
 
 }  // namespace posbench::printer

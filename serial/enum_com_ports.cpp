@@ -19,10 +19,10 @@ bool IsComName(const char* name, std::size_t length) {
     return length > 3 && Lower(name[0]) == 'c' && Lower(name[1]) == 'o' && Lower(name[2]) == 'm';
 }
 
-void ListNamedPorts(CUIntArray& ports, const ComPortPlatform& platform) {
+void ListNamedPorts(CUIntArray& ports, ComPortCalls& platform) {
     // One spare zero byte so that a list without its final empty name still ends.
     std::vector<char> names(kDeviceListSize + 1, '\0');
-    const DWORD stored = platform.queryDosDevice(nullptr, names.data(), kDeviceListSize);
+    const DWORD stored = platform.QueryDosDevice(nullptr, names.data(), kDeviceListSize);
     if (stored == 0) return;
     const char* const end = names.data() + kDeviceListSize;
     for (const char* name = names.data(); name < end;) {
@@ -33,16 +33,16 @@ void ListNamedPorts(CUIntArray& ports, const ComPortPlatform& platform) {
     }
 }
 
-void ProbePorts(CUIntArray& ports, const ComPortPlatform& platform) {
+void ProbePorts(CUIntArray& ports, ComPortCalls& platform) {
     for (int n = 1; n <= kHighestProbedPort; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "\\\\.\\COM%d", n);
-        HANDLE handle = platform.createFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        HANDLE handle = platform.CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                             OPEN_EXISTING, 0, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
-            platform.closeHandle(handle);
+            platform.CloseHandle(handle);
             ports.Add(static_cast<UINT>(n));
-        } else if (platform.getLastError() == ERROR_ACCESS_DENIED) {
+        } else if (platform.GetLastError() == ERROR_ACCESS_DENIED) {
             ports.Add(static_cast<UINT>(n));  // present, but another program holds it
         }
     }
@@ -50,16 +50,13 @@ void ProbePorts(CUIntArray& ports, const ComPortPlatform& platform) {
 
 }  // namespace
 
-void EnumComPorts(CUIntArray& ports, const ComPortPlatform& platform) {
+void EnumComPorts(CUIntArray& ports) {
+    ComPortCalls& platform = CurrentComPortCalls();
     ports.RemoveAll();
     OSVERSIONINFOA version;
     version.dwOSVersionInfoSize = 148;
-    if (platform.getVersionEx(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT)
+    if (platform.GetVersionEx(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT)
         ListNamedPorts(ports, platform);
     else
         ProbePorts(ports, platform);
-}
-
-void EnumComPorts(CUIntArray& ports) {
-    EnumComPorts(ports, RealComPortPlatform());
 }

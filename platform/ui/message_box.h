@@ -43,4 +43,17 @@ class MessageBoxPresenter {
 // replaces. Without one, a box is written to standard error and answered with OK.
 MessageBoxPresenter* SetMessageBoxPresenter(MessageBoxPresenter* presenter);
 
+// Puts a presenter in place while the object lives, as a test does.
+class ScopedMessageBoxPresenter {
+  public:
+    explicit ScopedMessageBoxPresenter(MessageBoxPresenter& presenter)
+        : previous_(SetMessageBoxPresenter(&presenter)) {}
+    ~ScopedMessageBoxPresenter() { SetMessageBoxPresenter(previous_); }
+    ScopedMessageBoxPresenter(const ScopedMessageBoxPresenter&) = delete;
+    ScopedMessageBoxPresenter& operator=(const ScopedMessageBoxPresenter&) = delete;
+
+  private:
+    MessageBoxPresenter* previous_;
+};
+
 }  // namespace posbench::ui

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/tools/x_session.h"
+#include "tests/support/spawned_program.h"
+#include "tests/support/x_session.h"
 
 extern char** environ;
 
@@ -44,14 +45,12 @@ TEST(WindowClass, MatchesTheStartupWmClassOfTheMenuEntry) {
             << entry;
 
         ::setenv("POSBENCH_DEVICES", "/nonexistent", 1);
-        char* argv[] = {const_cast<char*>(p.path), nullptr};
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, p.path, nullptr, nullptr, argv, environ), 0);
+        posbench::testing::SpawnedProgram program({p.path});
+        ASSERT_TRUE(program.Started());
         const std::string window = FindWindow(p.title);
         const std::string wmClass =
             window.empty() ? "" : Shell("xprop -id " + window + " WM_CLASS");
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
+        program.Stop();
         ASSERT_FALSE(window.empty()) << p.title << " did not map a window";
         EXPECT_EQ(wmClass, std::string("WM_CLASS(STRING) = ") + p.windowClass) << p.title;
     }

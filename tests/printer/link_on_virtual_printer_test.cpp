@@ -11,12 +11,14 @@
 
 #include "devices/virtual-printer/pty_device.h"
 #include "platform/comm/device_namespace.h"
-#include "printer/receipt_clock.h"
-#include "tests/printer/private_namespace.h"
 #include "tests/printer/recording_device.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/private_namespace.h"
 
 namespace posbench::printer::testing {
 namespace {
+
+using posbench::testing::PrivateNamespace;
 
 using Clock = std::chrono::steady_clock;
 
@@ -71,16 +73,8 @@ class PrinterEnd {
 
 class LinkOnVirtualPrinter : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_previousBoxes = ui::SetMessageBoxPresenter(&boxes);
-        m_previousClock = SetReceiptClock(FixedTime);
-        ASSERT_TRUE(printer.opened);
-    }
-    void TearDown() override {
-        link.ClosePort();
-        ui::SetMessageBoxPresenter(m_previousBoxes);
-        SetReceiptClock(m_previousClock);
-    }
+    void SetUp() override { ASSERT_TRUE(printer.opened); }
+    void TearDown() override { link.ClosePort(); }
 
     PrivateNamespace names;
     PrinterEnd printer;
@@ -88,8 +82,7 @@ class LinkOnVirtualPrinter : public ::testing::Test {
     CPrinterLink link;
 
   private:
-    ui::MessageBoxPresenter* m_previousBoxes = nullptr;
-    ReceiptClock m_previousClock;
+    posbench::testing::FixedClock m_clock;
 };
 
 TEST_F(LinkOnVirtualPrinter, SampleReceiptArrivesExactly) {

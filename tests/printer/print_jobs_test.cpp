@@ -2,8 +2,8 @@
 // and where they stop when a write fails.
 #include <gtest/gtest.h>
 
-#include "printer/receipt_clock.h"
 #include "tests/printer/recording_device.h"
+#include "tests/support/fixed_clock.h"
 
 namespace posbench::printer::testing {
 namespace {
@@ -12,11 +12,7 @@ const Bytes kCut = {0x1D, 0x56, 0x01};
 
 class PrintJobs : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_previousClock = SetReceiptClock(FixedTime);
-        ASSERT_TRUE(link.OpenPort("COM3"));
-    }
-    void TearDown() override { SetReceiptClock(m_previousClock); }
+    void SetUp() override { ASSERT_TRUE(link.OpenPort("COM3")); }
 
     // Forgets what set-up wrote, so only the job's bytes remain.
     void ForgetWrites() { doubles.device.writes.clear(); }
@@ -30,7 +26,7 @@ class PrintJobs : public ::testing::Test {
     CPrinterLink link;
 
   private:
-    ReceiptClock m_previousClock;
+    posbench::testing::FixedClock m_clock;
 };
 
 TEST_F(PrintJobs, BarberPoleAtStartWidth) {

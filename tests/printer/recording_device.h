@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles for the printer link: a device that records every write and can refuse
-// or shorten chosen ones, and a message-box presenter that records every box.
+// or shorten chosen ones, and the message-box recorder of tests/support.
 #include <cstdint>
 #include <ctime>
 #include <fstream>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_box.h"
 #include "printer/printer_device_calls.h"
 #include "printer/printer_link.h"
+#include "tests/support/recording_boxes.h"
 
 namespace posbench::printer::testing {
 
@@ -89,44 +89,17 @@ class RecordingDevice : public PrinterDeviceCalls {
     }
 };
 
-class RecordingBoxes : public ui::MessageBoxPresenter {
-  public:
-    std::vector<ui::MessageBoxRequest> boxes;
-    int Present(const ui::MessageBoxRequest& request) override {
-        boxes.push_back(request);
-        return IDOK;
-    }
-};
+using posbench::testing::RecordingBoxes;
 
 // Installs both doubles for the life of a test.
 class InstalledDoubles {
   public:
-    InstalledDoubles()
-        : m_previousDevice(SetPrinterDeviceCalls(&device)),
-          m_previousBoxes(ui::SetMessageBoxPresenter(&boxes)) {}
-    ~InstalledDoubles() {
-        SetPrinterDeviceCalls(m_previousDevice);
-        ui::SetMessageBoxPresenter(m_previousBoxes);
-    }
     RecordingDevice device;
     RecordingBoxes boxes;
 
   private:
-    PrinterDeviceCalls* m_previousDevice;
-    ui::MessageBoxPresenter* m_previousBoxes;
+    ScopedPrinterDeviceCalls m_installedDevice{device};
 };
-
-// The clock of the reviewed receipt: 09:05 on Monday, 7 March 2011.
-inline std::tm FixedTime() {
-    std::tm t{};
-    t.tm_year = 111;
-    t.tm_mon = 2;
-    t.tm_mday = 7;
-    t.tm_wday = 1;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    return t;
-}
 
 // A reviewed file of tests/golden; empty when it is missing (and the test fails).
 inline Bytes ReadGolden(const std::string& name) {

@@ -12,10 +12,12 @@
 #include "devices/virtual-scale/virtual_scale.h"
 #include "scale/scale_instances.h"
 #include "serial/serial_port.h"
-#include "tests/serial/private_namespace.h"
-#include "tests/serial/recording_presenter.h"
+#include "tests/support/private_namespace.h"
+#include "tests/support/recording_boxes.h"
 
 namespace {
+
+using posbench::testing::PrivateNamespace;
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,7 +56,7 @@ class ScaleLinkTest : public ::testing::Test {
     }
 
     PrivateNamespace m_namespace;
-    RecordingPresenter m_boxes;
+    posbench::testing::RecordingBoxes m_boxes;
     std::vector<std::unique_ptr<VirtualScale>> m_scales;
     CScaleLink& m_link = TheScaleLink();
 };

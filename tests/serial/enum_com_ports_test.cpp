@@ -11,10 +11,12 @@
 #include "platform/comm/pty_pair.h"
 #include "serial/decimal_prefix.h"
 #include "serial/serial_port.h"
-#include "tests/serial/private_namespace.h"
-#include "tests/serial/recording_presenter.h"
+#include "tests/support/private_namespace.h"
+#include "tests/support/recording_boxes.h"
 
 namespace {
+
+using posbench::testing::PrivateNamespace;
 
 std::vector<UINT> Numbers(const CUIntArray& ports) {
     std::vector<UINT> numbers;
@@ -22,29 +24,41 @@ std::vector<UINT> Numbers(const CUIntArray& ports) {
     return numbers;
 }
 
+// Enumerates with these calls in place of the system's.
+void EnumComPortsWith(CUIntArray& ports, ComPortCalls&& calls) {
+    ScopedComPortCalls installed(calls);
+    EnumComPorts(ports);
+}
+
 // A platform of the NT family whose device list is the given bytes; opening anything
 // counts as a failure of the test.
-ComPortPlatform ListingPlatform(std::string list, DWORD result, int* opens) {
-    ComPortPlatform platform;
-    platform.getVersionEx = [](OSVERSIONINFOA* info) {
+class ListingCalls : public ComPortCalls {
+  public:
+    ListingCalls(std::string list, DWORD result, int* opens)
+        : list_(std::move(list)), result_(result), opens_(opens) {}
+    BOOL GetVersionEx(OSVERSIONINFOA* info) override {
         EXPECT_EQ(info->dwOSVersionInfoSize, 148u);
         info->dwPlatformId = VER_PLATFORM_WIN32_NT;
         return TRUE;
-    };
-    platform.queryDosDevice = [list, result](const char* device, char* buffer, DWORD size) {
+    }
+    DWORD QueryDosDevice(const char* device, char* buffer, DWORD size) override {
         EXPECT_EQ(device, nullptr);
         EXPECT_EQ(size, 65535u);
-        std::memcpy(buffer, list.data(), list.size() < size ? list.size() : size);
-        return result;
-    };
-    platform.createFile = [opens](const char*, DWORD, DWORD, void*, DWORD, DWORD, HANDLE) {
-        ++*opens;
+        std::memcpy(buffer, list_.data(), list_.size() < size ? list_.size() : size);
+        return result_;
+    }
+    HANDLE CreateFile(const char*, DWORD, DWORD, void*, DWORD, DWORD, HANDLE) override {
+        ++*opens_;
         return INVALID_HANDLE_VALUE;
-    };
-    platform.getLastError = [] { return ERROR_FILE_NOT_FOUND; };
-    platform.closeHandle = [](HANDLE) { return TRUE; };
-    return platform;
-}
+    }
+    DWORD GetLastError() override { return ERROR_FILE_NOT_FOUND; }
+    BOOL CloseHandle(HANDLE) override { return TRUE; }
+
+  private:
+    std::string list_;
+    DWORD result_;
+    int* opens_;
+};
 
 TEST(EnumComPorts, DeviceNamesAreReadLikeAtoiInListOrder) {
     const std::string list("LPT1\0COM10\0COM1\0com7\0COM\0COMX\0COM2A\0cOm 3\0COM-2\0NUL\0\0", 53);
@@ -52,7 +66,7 @@ TEST(EnumComPorts, DeviceNamesAreReadLikeAtoiInListOrder) {
     CUIntArray ports;
     ports.Add(99);
     ports.Add(98);
-    EnumComPorts(ports, ListingPlatform(list, 53, &opens));
+    EnumComPortsWith(ports, ListingCalls(list, 53, &opens));
     const std::vector<UINT> expected = {10, 1, 7, 0, 2, 3, 0xFFFFFFFEu};
     EXPECT_EQ(Numbers(ports), expected);
     EXPECT_EQ(opens, 0) << "listing opens nothing";
@@ -62,7 +76,7 @@ TEST(EnumComPorts, FailedListingGivesAnEmptyListWithoutProbing) {
     int opens = 0;
     CUIntArray ports;
     for (UINT n = 1; n <= 40; ++n) ports.Add(n);
-    EnumComPorts(ports, ListingPlatform(std::string("COM1\0\0", 6), 0, &opens));
+    EnumComPortsWith(ports, ListingCalls(std::string("COM1\0\0", 6), 0, &opens));
     EXPECT_TRUE(ports.IsEmpty());
     EXPECT_EQ(ports.Capacity(), 0u) << "the caller's storage is released";
     EXPECT_EQ(opens, 0);
@@ -75,7 +89,7 @@ TEST(EnumComPorts, ListThatFillsTheWholeBufferEndsInside) {
     list.resize(65535, 'C');
     int opens = 0;
     CUIntArray ports;
-    EnumComPorts(ports, ListingPlatform(list, 65535, &opens));
+    EnumComPortsWith(ports, ListingCalls(list, 65535, &opens));
     EXPECT_EQ(ports.GetSize(), 8191);
     EXPECT_EQ(ports[ports.GetSize() - 1], 4242u);
 }
@@ -86,39 +100,47 @@ struct ProbeFake {
     DWORD lastError = 0;
 };
 
-ComPortPlatform ProbingPlatform(ProbeFake* fake, BOOL versionResult, DWORD platformId) {
-    ComPortPlatform platform;
-    platform.getVersionEx = [=](OSVERSIONINFOA* info) {
-        info->dwPlatformId = platformId;
-        return versionResult;
-    };
-    platform.queryDosDevice = [](const char*, char*, DWORD) -> DWORD {
+// A platform that keeps no device list, or cannot tell its version: COM3 and COM200
+// open, COM17 and COM255 are held by another program, the rest are missing.
+class ProbingCalls : public ComPortCalls {
+  public:
+    ProbingCalls(ProbeFake* fake, BOOL versionResult, DWORD platformId)
+        : fake_(fake), versionResult_(versionResult), platformId_(platformId) {}
+    BOOL GetVersionEx(OSVERSIONINFOA* info) override {
+        info->dwPlatformId = platformId_;
+        return versionResult_;
+    }
+    DWORD QueryDosDevice(const char*, char*, DWORD) override {
         ADD_FAILURE() << "the probe does not list";
         return 0;
-    };
-    platform.createFile = [fake](const char* name, DWORD access, DWORD share, void* security,
-                                 DWORD disposition, DWORD flags, HANDLE templ) {
+    }
+    HANDLE CreateFile(const char* name, DWORD access, DWORD share, void* security,
+                      DWORD disposition, DWORD flags, HANDLE templ) override {
         EXPECT_EQ(access, GENERIC_READ | GENERIC_WRITE);
         EXPECT_EQ(share, 0u);
         EXPECT_EQ(security, nullptr);
         EXPECT_EQ(disposition, OPEN_EXISTING);
         EXPECT_EQ(flags, 0u);
         EXPECT_EQ(templ, nullptr);
-        fake->tried.push_back(name);
+        fake_->tried.push_back(name);
         const std::string n(name);
         if (n == "\\\\.\\COM3") return reinterpret_cast<HANDLE>(0x33);
         if (n == "\\\\.\\COM200") return reinterpret_cast<HANDLE>(0x200);
-        fake->lastError = n == "\\\\.\\COM17" || n == "\\\\.\\COM255" ? ERROR_ACCESS_DENIED
-                                                                      : ERROR_FILE_NOT_FOUND;
+        fake_->lastError = n == "\\\\.\\COM17" || n == "\\\\.\\COM255" ? ERROR_ACCESS_DENIED
+                                                                       : ERROR_FILE_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
-    };
-    platform.getLastError = [fake] { return fake->lastError; };
-    platform.closeHandle = [fake](HANDLE h) {
-        fake->closed.push_back(h);
+    }
+    DWORD GetLastError() override { return fake_->lastError; }
+    BOOL CloseHandle(HANDLE h) override {
+        fake_->closed.push_back(h);
         return TRUE;
-    };
-    return platform;
-}
+    }
+
+  private:
+    ProbeFake* fake_;
+    BOOL versionResult_;
+    DWORD platformId_;
+};
 
 TEST(EnumComPorts, ProbeTriesComOneToTwoFiftyFiveInOrder) {
     struct {
@@ -132,7 +154,7 @@ TEST(EnumComPorts, ProbeTriesComOneToTwoFiftyFiveInOrder) {
         ProbeFake fake;
         CUIntArray ports;
         ports.Add(7);
-        EnumComPorts(ports, ProbingPlatform(&fake, row.versionResult, row.platformId));
+        EnumComPortsWith(ports, ProbingCalls(&fake, row.versionResult, row.platformId));
         EXPECT_EQ(Numbers(ports), (std::vector<UINT>{3, 17, 200, 255}));
         ASSERT_EQ(fake.tried.size(), 255u);
         EXPECT_EQ(fake.tried.front(), "\\\\.\\COM1");
@@ -172,7 +194,7 @@ class EnumComPortsDevices : public ::testing::Test {
         ASSERT_TRUE(posbench::comm::RegisterDevice(name, target, &error)) << error;
     }
     PrivateNamespace m_namespace;
-    RecordingPresenter m_boxes;
+    posbench::testing::RecordingBoxes m_boxes;
 };
 
 TEST_F(EnumComPortsDevices, ProbeFindsAHeldPortAndSkipsMissingOnes) {
@@ -185,10 +207,12 @@ TEST_F(EnumComPortsDevices, ProbeFindsAHeldPortAndSkipsMissingOnes) {
     CSerialPort holder;
     ASSERT_TRUE(holder.Open(4, 9600, NoParity, 8, OneStopBit, NoFlowControl, FALSE));
 
-    ComPortPlatform platform = RealComPortPlatform();
-    platform.getVersionEx = [](OSVERSIONINFOA*) { return FALSE; };
+    // The system's calls, except that the version is unknown: the probe runs.
+    struct UnknownVersion : ComPortCalls {
+        BOOL GetVersionEx(OSVERSIONINFOA*) override { return FALSE; }
+    };
     CUIntArray ports;
-    EnumComPorts(ports, platform);
+    EnumComPortsWith(ports, UnknownVersion());
     EXPECT_EQ(Numbers(ports), (std::vector<UINT>{4, 6}));
     EXPECT_TRUE(holder.IsOpen());
     // The probe released COM6 again.

@@ -10,10 +10,12 @@
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
 #include "serial/serial_exception.h"
-#include "tests/serial/private_namespace.h"
-#include "tests/serial/recording_presenter.h"
+#include "tests/support/private_namespace.h"
+#include "tests/support/recording_boxes.h"
 
 namespace {
+
+using posbench::testing::PrivateNamespace;
 
 // COM5 is a pseudo-terminal in a namespace of the test's own. A pseudo-terminal holds
 // the rate, the stop bits and the flow-control flags, but no framing: it always reads
@@ -37,7 +39,7 @@ class SerialPortTest : public ::testing::Test {
     }
 
     PrivateNamespace m_namespace;
-    RecordingPresenter m_boxes;
+    posbench::testing::RecordingBoxes m_boxes;
     std::optional<posbench::comm::PtyPair> m_pty;
 };
 

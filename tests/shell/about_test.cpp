@@ -4,6 +4,7 @@
 
 #include "platform/ui/headless/test_driver.h"
 #include "shell/about_dlg.h"
+#include "shell/resource_ids.h"
 #include "tests/shell/test_main_dialog.h"
 
 namespace {
@@ -82,8 +83,8 @@ TEST(AboutTemplates, Corvane) {
 TEST(ProgramResources, StringsAndVersionRecords) {
     ResourceSet v = posbench::shell::ValmoraCommonResources();
     ResourceSet c = posbench::shell::CorvaneCommonResources();
-    EXPECT_EQ(v.strings.at(101), "&About Valmora...");
-    EXPECT_EQ(c.strings.at(101), "&About Corvane...");
+    EXPECT_EQ(v.strings.at(IDS_ABOUTBOX), "&About Valmora...");
+    EXPECT_EQ(c.strings.at(IDS_ABOUTBOX), "&About Corvane...");
     EXPECT_EQ(v.version.fileVersion, "1.0.0.2");
     EXPECT_EQ(v.version.productVersion, "1.0.0.2");
     EXPECT_EQ(v.version.fileDescription, "Valmora MFC Application");
@@ -111,13 +112,13 @@ TEST(AboutDialog, EachWayOfClosingReturnsToTheMainDialog) {
         [&] { ui.Click(IDOK); }, [&] { ui.PressEnter(); }, [&] { ui.PressEscape(); },
         [&] { ui.CloseBox(); }};
     for (const auto& close : ways) {
-        ui.ExpectDialog(100, 999, [&] {
+        ui.ExpectDialog(IDD_ABOUTBOX, 999, [&] {
             EXPECT_EQ(ui.Caption(), "About Corvane");
             EXPECT_EQ(ui.Focus(), IDOK);
             close();
             EXPECT_TRUE(ui.Ended());
         });
-        ui.SysCommand(16);
+        ui.SysCommand(IDM_ABOUTBOX);
     }
     ASSERT_EQ(ui.Dialogs().size(), 4u);
     EXPECT_EQ(ui.Dialogs()[0].result, IDOK);

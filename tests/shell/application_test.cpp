@@ -5,6 +5,7 @@
 
 #include "platform/ui/headless/test_driver.h"
 #include "shell/dialog_app.h"
+#include "shell/resource_ids.h"
 #include "tests/shell/test_main_dialog.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(Application, RunsTheMainDialogAsMainWindowAndReturnsFalse) {
     const std::vector<std::function<void()>> endings = {
         [&] { ui.Click(IDCANCEL); }, [&] { ui.PressEnter(); }, [&] { ui.CloseBox(); }, [] {}};
     for (const auto& end : endings) {
-        ui.ExpectDialog(102, kScriptEnded, [&] {
+        ui.ExpectDialog(IDD_MAIN_DIALOG, kScriptEnded, [&] {
             ASSERT_NE(AfxGetMainWnd(), nullptr);
             EXPECT_EQ(AfxGetMainWnd()->m_hWnd, ui.Dialog());
             end();

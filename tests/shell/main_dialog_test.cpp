@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/headless/test_driver.h"
+#include "shell/resource_ids.h"
 #include "tests/shell/test_main_dialog.h"
 
 namespace {
@@ -48,9 +49,9 @@ TEST_F(MainDialogTest, MissingOrEmptyAboutStringLeavesTheMenuAlone) {
     for (bool missing : {true, false}) {
         ResourceSet r = posbench::shell::ValmoraCommonResources();
         if (missing)
-            r.strings.erase(101);
+            r.strings.erase(IDS_ABOUTBOX);
         else
-            r.strings[101] = "";
+            r.strings[IDS_ABOUTBOX] = "";
         Start(WithMainDialog(r, kMainStyles));
         std::vector<MenuItem> menu = ui.SystemMenu();
         ASSERT_FALSE(menu.empty());
@@ -83,7 +84,7 @@ TEST_F(MainDialogTest, ProgramIconIsBigAndSmallWindowIconAndDragIcon) {
 TEST_F(MainDialogTest, SystemCommandsSixteenToThirtyOneOpenAboutModally) {
     Start(WithMainDialog(posbench::shell::ValmoraCommonResources(), kMainStyles));
     for (UINT id = 16; id <= 31; ++id) {
-        ui.ExpectDialog(100, IDOK, [&] {
+        ui.ExpectDialog(IDD_ABOUTBOX, IDOK, [&] {
             EXPECT_EQ(ui.Caption(), "About Valmora");
             EXPECT_FALSE(dlg->IsWindowEnabled()) << "the main dialog waits";
         });

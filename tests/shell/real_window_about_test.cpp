@@ -14,7 +14,7 @@
 
 #include "platform/ui/fltk/fltk_backend.h"
 #include "tests/shell/test_main_dialog.h"
-#include "tests/tools/x_session.h"
+#include "tests/support/x_session.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 #include "platform/ui/framework.h"
 #include "shell/main_dlg_base.h"
 #include "shell/program_resources.h"
+#include "shell/resource_ids.h"
 
 class CTestMainDlg : public posbench::shell::CMainDlgBase {
   public:
-    explicit CTestMainDlg(CWnd* parent = nullptr) : CMainDlgBase(102, parent) {}
+    explicit CTestMainDlg(CWnd* parent = nullptr) : CMainDlgBase(IDD_MAIN_DIALOG, parent) {}
     std::vector<std::string> m_calls;
     using CMainDlgBase::m_hIcon;
 
@@ -28,7 +29,7 @@ inline BEGIN_MESSAGE_MAP(CTestMainDlg, posbench::shell::CMainDlgBase) ON_WM_SYSC
         inline posbench::ui::ResourceSet
     WithMainDialog(posbench::ui::ResourceSet r, unsigned styles) {
     posbench::ui::DialogTemplate d;
-    d.id = 102;
+    d.id = IDD_MAIN_DIALOG;
     d.caption = r.programName;
     d.cx = 200;
     d.cy = 100;

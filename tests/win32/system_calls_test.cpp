@@ -9,7 +9,7 @@
 #include "platform/base/uint_array.h"
 #include "serial/enum_com_ports.h"
 #include "serial/serial_port.h"
-#include "tests/serial/recording_presenter.h"
+#include "tests/support/recording_boxes.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(SystemCalls, MissingPortGivesTheSystemsCodeAndText) {
     const std::string text = SystemText(ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(text.empty());
 
-    RecordingPresenter boxes;
+    posbench::testing::RecordingBoxes boxes;
     CSerialPort port;
     EXPECT_FALSE(port.Open(250, 9600, NoParity, 8, OneStopBit, NoFlowControl, FALSE));
     ASSERT_EQ(boxes.boxes.size(), 1u);

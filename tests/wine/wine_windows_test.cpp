@@ -14,16 +14,19 @@
 #include <string>
 
 #include "devices/virtual-scale/virtual_scale.h"
-#include "tests/corvane/sample_receipt_check.h"
-#include "tests/printer/private_namespace.h"
-#include "tests/tools/screenshot_pixels.h"
-#include "tests/tools/spawned_program.h"
-#include "tests/tools/x_session.h"
+#include "tests/printer/dialog/sample_receipt_check.h"
+#include "tests/support/private_namespace.h"
+#include "tests/support/screenshot_pixels.h"
+#include "tests/support/spawned_program.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace posbench::xsession;
+using posbench::testing::LoggedIn;
+using posbench::testing::ReadText;
+using posbench::testing::SpawnedProgram;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -41,7 +44,7 @@ class MappedPort {
     MappedPort(int port, const std::string& deviceTerminal, const std::string& dir)
         : m_name("COM" + std::to_string(port)),
           m_out(dir + "/relay-" + std::to_string(port) + ".out"),
-          m_relay({"/usr/bin/python3", WINE_PTY_RELAY, deviceTerminal}, dir, m_out) {
+          m_relay({"/usr/bin/python3", WINE_PTY_RELAY, deviceTerminal}, LoggedIn(dir, m_out)) {
         WaitFor([&] { return ReadText(m_out).find('\n') != std::string::npos; }, 10);
         const std::string out = ReadText(m_out);
         terminal = out.substr(0, out.find('\n'));
@@ -68,7 +71,7 @@ class MappedPort {
   private:
     std::string m_name;
     std::string m_out;
-    Program m_relay;
+    SpawnedProgram m_relay;
 };
 
 // Dialog units to pixels with the base units the window was made with: a template of
@@ -100,17 +103,17 @@ class WineWindows : public ::testing::Test {
     }
 
     // The program from the dist folder, in that folder (where its sounds are).
-    std::unique_ptr<Program> Start(const std::string& exe, const std::string& log) {
-        return std::make_unique<Program>(
-            std::vector<std::string>{"/bin/bash", WINE_SAFE_SCRIPT, "wine", dist + "/" + exe}, dist,
-            log);
+    std::unique_ptr<SpawnedProgram> Start(const std::string& exe, const std::string& log) {
+        return std::make_unique<SpawnedProgram>(
+            std::vector<std::string>{"/bin/bash", WINE_SAFE_SCRIPT, "wine", dist + "/" + exe},
+            LoggedIn(dist, log));
     }
 
     std::string dist;
 };
 
 TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
-    posbench::printer::testing::PrivateNamespace names;
+    posbench::testing::PrivateNamespace names;
     ScaleSettings slow;
     slow.delayMs = 1500;  // long enough to see the window while the request blocks
     VirtualScale scale("COM7", slow, nullptr);
@@ -163,7 +166,8 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
     EXPECT_TRUE(WaitFor([] { return !IsShown("About Valmora"); })) << "OK did not close it";
 
     Focus(window, "key Escape");
-    EXPECT_EQ(valmora->WaitExit(20), std::optional<int>(0)) << "Esc did not end the program";
+    EXPECT_EQ(valmora->WaitExit(std::chrono::seconds(20)), std::optional<int>(0))
+        << "Esc did not end the program";
 
     EXPECT_EQ(scale.Received(), "W\r");
     EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
@@ -187,14 +191,14 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
 }
 
 TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
-    posbench::printer::testing::PrivateNamespace names;
+    posbench::testing::PrivateNamespace names;
     const fs::path receipts = ArtifactsDir() / "wine_corvane_receipt";
     fs::remove_all(receipts);
     fs::create_directories(receipts);
     const std::string printerLog = names.root + "/virtual-printer.log";
-    Program printer({VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", receipts.string()}, names.root,
-                    printerLog);
-    ASSERT_TRUE(printer.started);
+    SpawnedProgram printer({VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", receipts.string()},
+                           LoggedIn(names.root, printerLog));
+    ASSERT_TRUE(printer.Started());
     ASSERT_TRUE(WaitFor([&] { return ReadText(printerLog).find("COM3 -> ") != std::string::npos; }))
         << ReadText(printerLog);
     const fs::path device = fs::read_symlink(fs::path(names.dir) / "COM3");
@@ -234,7 +238,8 @@ TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
     });
     TakeScreenshot(shot, main, std::chrono::milliseconds(300));
     clickControl(368, 272, 50, 24);  // Exit
-    EXPECT_EQ(corvane->WaitExit(20), std::optional<int>(0)) << "Exit did not end Corvane";
+    EXPECT_EQ(corvane->WaitExit(std::chrono::seconds(20)), std::optional<int>(0))
+        << "Exit did not end Corvane";
     EXPECT_EQ(printer.Stop(), 0);
 
     std::error_code ignored;

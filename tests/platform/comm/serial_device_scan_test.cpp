@@ -1,0 +1,55 @@
+// Finding the machine's own serial ports in a sysfs tree, here a made-up one.
+#include "platform/comm/posix/serial_device_scan.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace posbench::comm {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SerialDeviceScan, OnlyPortsWithHardwareBehindThemAndNoConsoleAreNumbered) {
+    const posbench::testing::TempDir sysfs("posbench-sysfs");
+    ASSERT_FALSE(sysfs.path().empty());
+    const fs::path root = sysfs.path();
+    struct Tty {
+        const char* name;
+        bool device;
+        const char* type;  // null: no type attribute
+    };
+    const Tty ttys[] = {
+        {"ttyS0", true, "4"},  {"ttyS1", true, "0"}, {"ttyS10", true, "4"}, {"ttyS2", true, "4"},
+        {"ttyUSB0", true, 0},  {"ttyACM1", true, 0}, {"tty0", false, 0},    {"tty12", false, 0},
+        {"console", false, 0}, {"ptmx", false, 0},   {"ttyS3", false, "4"},
+    };
+    for (const Tty& tty : ttys) {
+        fs::create_directories(root / tty.name);
+        // Any existing target will do: only the link's presence matters.
+        if (tty.device) fs::create_directory_symlink(root, root / tty.name / "device");
+        if (tty.type) std::ofstream(root / tty.name / "type") << tty.type << "\n";
+    }
+    // ttyS4 carries the kernel's console.
+    std::ofstream(root / "console" / "active") << "ttyS4 tty0\n";
+
+    const auto found = ScanSerialDevices(root.string(), "/dev");
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& device : found) got.emplace_back(device.name, device.node);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"COM1", "/dev/ttyS0"},   {"COM2", "/dev/ttyS2"},   {"COM3", "/dev/ttyS10"},
+        {"COM4", "/dev/ttyACM1"}, {"COM5", "/dev/ttyUSB0"},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST(SerialDeviceScan, AMissingTreeGivesNothing) {
+    EXPECT_TRUE(ScanSerialDevices("/nonexistent/class/tty").empty());
+}
+
+}  // namespace
+}  // namespace posbench::comm

@@ -1,0 +1,150 @@
+// posbench-devices in a namespace of the test's own: what it lists, adds, removes and
+// resolves is what the tools see through the same library.
+#include "tools/posbench-devices/devices_command.h"
+
+#include <grp.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/pty_device.h"
+#include "tools/posbench-devices/device_access.h"
+
+namespace posbench::devices {
+namespace {
+
+using posbench::testing::MillisecondsSince;
+using posbench::testing::PrivateNamespaceTest;
+using posbench::testing::PtyDevice;
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+
+struct Result {
+    int code = 0;
+    std::string out, err;
+};
+
+class DevicesCommand : public PrivateNamespaceTest {
+  protected:
+    void SetUp() override {
+        PrivateNamespaceTest::SetUp();
+        std::string error;
+        pty_ = comm::PtyPair::Open(&error);
+        ASSERT_TRUE(pty_) << error;
+    }
+    static Result Run(const std::vector<std::string>& args) {
+        std::ostringstream out, err;
+        const int code = RunDevicesCommand(args, out, err);
+        return {code, out.str(), err.str()};
+    }
+    std::optional<comm::PtyPair> pty_;
+};
+
+TEST_F(DevicesCommand, AddedNamesAreWhatTheToolsOfferAndWhichResolvesThem) {
+    const Result added = Run({"add", "COM5", pty_->SlavePath()});
+    EXPECT_EQ(added.code, 0) << added.err;
+    EXPECT_EQ(added.out, "COM5 -> " + pty_->SlavePath() + "\n");
+    EXPECT_THAT(comm::ListDevices(), ElementsAre("COM5"));
+
+    for (const char* spelling : {"COM5", "com5"}) {
+        const Result which = Run({"which", spelling});
+        EXPECT_EQ(which.code, 0) << spelling;
+        EXPECT_EQ(which.out, pty_->SlavePath() + "\n") << spelling;
+    }
+    const Result unknown = Run({"which", "COM9"});
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_THAT(unknown.err, HasSubstr("COM9 names no device"));
+}
+
+TEST_F(DevicesCommand, ListShowsTargetOriginAndWhetherEachIsPresent) {
+    ASSERT_EQ(Run({"add", "COM5", pty_->SlavePath()}).code, 0);
+    const Result later = Run({"add", "COM12", root_ + "/usb-adapter-port0"});
+    EXPECT_EQ(later.code, 0) << later.err;
+    EXPECT_THAT(later.out, HasSubstr("not present now"));
+
+    const Result list = Run({"list"});
+    EXPECT_EQ(list.code, 0);
+    std::istringstream lines(list.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 4u) << list.out;
+    EXPECT_EQ(rows[0], "Device names in " + dir_);
+    EXPECT_THAT(rows[1], MatchesRegex("NAME +TARGET +ORIGIN +PRESENT"));
+    EXPECT_THAT(rows[2], MatchesRegex("COM5 +" + pty_->SlavePath() + " +explicit +yes"));
+    EXPECT_THAT(rows[3], MatchesRegex("COM12 +" + root_ + "/usb-adapter-port0 +explicit +no"));
+    // The tools offer only the present one; which says why the other is not offered.
+    EXPECT_THAT(comm::ListDevices(), ElementsAre("COM5"));
+    EXPECT_THAT(Run({"which", "COM12"}).err, HasSubstr("not present now"));
+}
+
+TEST_F(DevicesCommand, RefusesWhatTheNamespaceRefusesAndCreatesNothing) {
+    const std::string file = root_ + "/notes.txt";
+    std::ofstream(file) << "x";
+    struct Case {
+        std::string name, target, says;
+    };
+    const std::vector<Case> cases = {
+        {"", pty_->SlavePath(), "cannot name a device"},
+        {"../COM5", pty_->SlavePath(), "cannot name a device"},
+        {"a/COM5", pty_->SlavePath(), "cannot name a device"},
+        {"COM\\5", pty_->SlavePath(), "cannot name a device"},
+        {".COM5", pty_->SlavePath(), "cannot name a device"},
+        {"COM5", file, "is not a device"},
+        {"COM5", root_, "is not a device"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run({"add", c.name, c.target});
+        EXPECT_EQ(result.code, 1) << c.name << " " << c.target;
+        EXPECT_THAT(result.err, HasSubstr(c.says)) << c.name << " " << c.target;
+        EXPECT_THAT(result.out, IsEmpty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/COM5"));
+    EXPECT_THAT(comm::ListDeviceEntries(), IsEmpty());
+}
+
+TEST_F(DevicesCommand, RemoveTakesTheNameAwayOnceAndAWrongCommandLineIsAUsageError) {
+    ASSERT_EQ(Run({"add", "COM5", pty_->SlavePath()}).code, 0);
+    const Result removed = Run({"remove", "com5"});
+    EXPECT_EQ(removed.code, 0);
+    EXPECT_EQ(removed.out, "com5 removed\n");
+    EXPECT_THAT(comm::ListDeviceEntries(), IsEmpty());
+    const Result again = Run({"remove", "COM5"});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_THAT(again.err, HasSubstr("there is no entry COM5"));
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"lst"}, {"add", "COM5"}, {"remove"}, {"which", "COM5", "COM6"}}) {
+        const Result result = Run(args);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_THAT(result.err, HasSubstr("usage: posbench-devices"));
+    }
+    EXPECT_EQ(Run({"--help"}).code, 0);
+}
+
+TEST(DeviceAccess, PermissionAdviceNamesTheGroupThatOwnsTheDevice) {
+    char pattern[] = "/tmp/posbench-access-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // Any group other than root's will do; dialout where the system has it.
+    const group* owner = ::getgrnam("dialout");
+    if (owner == nullptr) owner = ::getgrgid(::getgid() != 0 ? ::getgid() : 65534);
+    ASSERT_NE(owner, nullptr);
+    const std::string name = owner->gr_name;
+    if (::chown(pattern, static_cast<uid_t>(-1), owner->gr_gid) != 0) {
+        ::unlink(pattern);
+        GTEST_SKIP() << "cannot give the file the group " << name;
+    }
+    const std::string advice = PermissionAdvice(pattern);
+    ::unlink(pattern);
+    EXPECT_THAT(advice, HasSubstr(std::string("you may not open ") + pattern));
+    EXPECT_THAT(advice, HasSubstr("Permission denied"));
+    EXPECT_THAT(advice, HasSubstr("sudo adduser \"$USER\" " + name));
+}
+
+}  // namespace
+}  // namespace posbench::devices
