@@ -12,8 +12,8 @@
 #include "platform/ui/message_box.h"
 #include "printer/printer_device_calls.h"
 #include "printer/printer_link.h"
-#include "tests/printer/private_namespace.h"
-#include "tests/rfc2217/rfc2217_servers.h"
+#include "tests/support/private_namespace.h"
+#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 
 namespace {
 
@@ -46,15 +46,14 @@ struct Outcome {
 
 Outcome Measure(const std::vector<std::string>& options) {
     Outcome outcome;
-    posbench::printer::testing::PrivateNamespace names;
+    posbench::testing::PrivateNamespace names;
     posbench::comm::testing::ChildProcess printer;
     std::vector<std::string> args = {VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", names.out};
     args.insert(args.end(), options.begin(), options.end());
     if (!printer.Start(args) || !printer.WaitForLine("COM3 -> ", 10'000)) return outcome;
 
     CountingCalls calls;
-    posbench::printer::PrinterDeviceCalls* previous =
-        posbench::printer::SetPrinterDeviceCalls(&calls);
+    const posbench::printer::ScopedPrinterDeviceCalls counting(calls);
     CPrinterLink link;
     outcome.opened = link.OpenPort("COM3") != 0;
     if (outcome.opened) {
@@ -73,7 +72,6 @@ Outcome Measure(const std::vector<std::string>& options) {
         outcome.taken = calls.taken;
         link.ClosePort();
     }
-    posbench::printer::SetPrinterDeviceCalls(previous);
     return outcome;
 }
 

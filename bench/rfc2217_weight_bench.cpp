@@ -26,7 +26,7 @@
 #include "platform/ui/message_box.h"
 #include "scale/scale_instances.h"
 #include "scale/scale_link.h"
-#include "tests/rfc2217/rfc2217_servers.h"
+#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 
 namespace {
 

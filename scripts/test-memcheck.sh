@@ -23,6 +23,6 @@ run() {
 echo "== valgrind memcheck"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-run "$build/tests/valmora/test_valmora"
-run "$build/tests/corvane/test_corvane"
+run "$build/tests/scale/dialog/test_valmora"
+run "$build/tests/printer/dialog/test_corvane"
 run "$build/bench/soak_bench" --weights 20 --receipts 3 --check

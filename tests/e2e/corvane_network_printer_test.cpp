@@ -19,10 +19,10 @@
 #include "printer/corvane_resources.h"
 #include "printer/printer_dlg.h"
 #include "printer/the_printer_link.h"
-#include "tests/corvane/printer_dialog_fixture.h"
-#include "tests/corvane/sample_receipt_check.h"
-#include "tests/printer/private_namespace.h"
-#include "tests/rfc2217/rfc2217_servers.h"
+#include "tests/printer/dialog/printer_dialog_fixture.h"
+#include "tests/printer/dialog/sample_receipt_check.h"
+#include "tests/support/private_namespace.h"
+#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ class CorvaneOverNetwork : public ::testing::Test {
     std::vector<std::string> Commands() { return CommandLines(printer.Log()); }
 
     corvane_testing::CorvaneResourcesRegistered resources;
-    posbench::printer::testing::PrivateNamespace ns;
+    posbench::testing::PrivateNamespace ns;
     PrinterProgram printer;
     posbench::ui::testing::HeadlessDriver ui;
     CPrinterDlg dlg;

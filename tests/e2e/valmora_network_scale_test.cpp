@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/comm/device_namespace.h"
-#include "tests/rfc2217/rfc2217_servers.h"
-#include "tests/valmora/valmora_fixture.h"
+#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
+#include "tests/scale/dialog/valmora_fixture.h"
 
 namespace {
 
@@ -35,17 +35,17 @@ class ValmoraOverNetwork : public ValmoraTest {
     // Chooses the line settings in the lists.
     void ChooseLine(const char* baud, const char* dataBits, const char* parity,
                     const char* stopBits) {
-        ui.SelectItem(kBaud, baud);
-        ui.SelectItem(kDataBits, dataBits);
-        ui.SelectItem(kParity, parity);
-        ui.SelectItem(kStopBits, stopBits);
+        ui.SelectItem(IDC_BAUD, baud);
+        ui.SelectItem(IDC_DATA_BITS, dataBits);
+        ui.SelectItem(IDC_PARITY, parity);
+        ui.SelectItem(IDC_STOP_BITS, stopBits);
     }
 
     void ExpectWeight() {
-        ui.Click(kGetWeight);
-        EXPECT_EQ(ui.Text(kReply), kHexReply);
-        EXPECT_EQ(ui.Text(kStatus), "--- O K ---");
-        EXPECT_TRUE(ui.Enabled(kGetWeight));
+        ui.Click(IDC_GET_WEIGHT);
+        EXPECT_EQ(ui.Text(IDC_REPLY), kHexReply);
+        EXPECT_EQ(ui.Text(IDC_STATUS), "--- O K ---");
+        EXPECT_TRUE(ui.Enabled(IDC_GET_WEIGHT));
     }
 
     // Written by the scale's own thread: read it only once the scale has stopped.
@@ -59,12 +59,12 @@ TEST_F(ValmoraOverNetwork, AtTheScalesOwnSevenEvenOneTheWeightComesBack) {
     EXPECT_EQ(OpenPort("6"),
               "Baud Rate: 9600\nBits: 7\nParity: Even\nStopBits: 1 stop bit\n"
               "Enable Parity Checking 0");
-    EXPECT_EQ(ui.Text(kStatus), "COM 6 Opened");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "COM 6 Opened");
     ExpectWeight();
     ExpectWeight();  // and again on the same connection
     EXPECT_EQ(scale.Received(), "W\rW\r");
 
-    ui.Click(kClosePort);
+    ui.Click(IDC_CLOSE_PORT);
     scale.Stop();
     EXPECT_NE(scaleLog.str().find("tool sends 9600 7E1, as the scale expects"), std::string::npos)
         << scaleLog.str();
@@ -79,18 +79,18 @@ TEST_F(ValmoraOverNetwork, AtEightNoneOneTheScaleHearsNoRequestAndTheLogSaysWhy)
     EXPECT_EQ(OpenPort("6"),
               "Baud Rate: 9600\nBits: 8\nParity: None\nStopBits: 1 stop bit\n"
               "Enable Parity Checking 0");
-    ui.Click(kGetWeight);
-    EXPECT_EQ(ui.Text(kReply), "No Data");
-    EXPECT_EQ(ui.Text(kStatus), "COM 6 Opened");
+    ui.Click(IDC_GET_WEIGHT);
+    EXPECT_EQ(ui.Text(IDC_REPLY), "No Data");
+    EXPECT_EQ(ui.Text(IDC_STATUS), "COM 6 Opened");
     EXPECT_EQ(scale.Received(), "");
 
     // Closing and choosing the scale's own line brings the weight.
-    ui.Click(kClosePort);
+    ui.Click(IDC_CLOSE_PORT);
     ChooseLine("9600", "7", "Even", "1");
     OpenPort("6");
     ExpectWeight();
 
-    ui.Click(kClosePort);
+    ui.Click(IDC_CLOSE_PORT);
     scale.Stop();
     EXPECT_NE(scaleLog.str().find("tool sends 9600 8N1, scale expects 9600 7E1"), std::string::npos)
         << scaleLog.str();
@@ -130,12 +130,12 @@ TEST_P(ValmoraThroughServer, TheWeightComesBackThroughTheServer) {
         << error;
 
     OpenDialog();
-    EXPECT_THAT(ui.Items(kPort), ::testing::ElementsAre("4", "9"));
+    EXPECT_THAT(ui.Items(IDC_PORT), ::testing::ElementsAre("4", "9"));
     EXPECT_THAT(OpenPort("9"), ::testing::StartsWith("Baud Rate: 9600\nBits: 8\nParity: None\n"));
     ExpectWeight();
     ExpectWeight();
     EXPECT_EQ(scale.Received(), "W\rW\r");
-    ui.Click(kClosePort);
+    ui.Click(IDC_CLOSE_PORT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ValmoraThroughServer, ::testing::Values("ser2net", "pyserial"),

@@ -19,27 +19,23 @@
 #include <vector>
 
 #include "tests/faults/operator_window.h"
-#include "tests/printer/private_namespace.h"
-#include "tests/tools/child_program.h"
-#include "tests/tools/x_session.h"
+#include "tests/support/private_namespace.h"
+#include "tests/support/read_text.h"
+#include "tests/support/spawned_program.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
+using posbench::testing::ReadText;
 namespace fs = std::filesystem;
 using posbench::faults::AnswerBox;
 using posbench::faults::OperatorWindow;
 using posbench::faults::VisibleTitles;
-using posbench::xsession::ChildProgram;
+using posbench::testing::LoggedIn;
+using posbench::testing::SpawnedProgram;
 using posbench::xsession::IsShown;
 using posbench::xsession::WaitFor;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The offset of the last command in the printer's log ("000012  1B 21 31  ESC ! 49 ..."),
 // -1 for none.
@@ -71,7 +67,7 @@ class CorvaneFaults : public ::testing::Test {
     void TearDown() override {
         if (m_window) {
             Click(kExit);
-            EXPECT_EQ(m_corvane->WaitExit(10), std::optional<int>(0)) << "Exit did not end Corvane";
+            EXPECT_EQ(m_corvane->WaitExit(std::chrono::seconds(10)), std::optional<int>(0)) << "Exit did not end Corvane";
         }
         unsetenv("POSBENCH_DRIVE_C");
     }
@@ -82,7 +78,7 @@ class CorvaneFaults : public ::testing::Test {
         m_printerLog = m_names.root + "/printer-" + std::to_string(++m_printers) + ".log";
         std::vector<std::string> args = {VIRTUAL_PRINTER_PROGRAM, "COM3", "--out", m_names.out};
         args.insert(args.end(), options.begin(), options.end());
-        m_printer = std::make_unique<ChildProgram>(args, m_names.root, m_printerLog);
+        m_printer = std::make_unique<SpawnedProgram>(args, LoggedIn(m_names.root, m_printerLog));
         ASSERT_TRUE(WaitFor([&] { return PrinterSaid("COM3 -> "); })) << ReadText(m_printerLog);
     }
     // The printer leaves: its name goes from the namespace and its terminal closes.
@@ -97,8 +93,8 @@ class CorvaneFaults : public ::testing::Test {
     }
 
     void StartCorvane() {
-        m_corvane = std::make_unique<ChildProgram>(std::vector<std::string>{CORVANE_PROGRAM},
-                                                   m_names.root, m_names.root + "/corvane.log");
+        m_corvane = std::make_unique<SpawnedProgram>(std::vector<std::string>{CORVANE_PROGRAM},
+                                                     LoggedIn(m_names.root, m_names.root + "/corvane.log"));
         ASSERT_TRUE(m_corvane->Started());
         m_window = std::make_unique<OperatorWindow>("Corvane", 425);
         ASSERT_TRUE(m_window->Found()) << ReadText(m_names.root + "/corvane.log");
@@ -132,12 +128,12 @@ class CorvaneFaults : public ::testing::Test {
         ExpectNoBox();
     }
 
-    posbench::printer::testing::PrivateNamespace m_names;
+    posbench::testing::PrivateNamespace m_names;
     std::string m_driveC;
     std::string m_printerLog;
     int m_printers = 0;
-    std::unique_ptr<ChildProgram> m_printer;
-    std::unique_ptr<ChildProgram> m_corvane;
+    std::unique_ptr<SpawnedProgram> m_printer;
+    std::unique_ptr<SpawnedProgram> m_corvane;
     std::unique_ptr<OperatorWindow> m_window;
 };
 
@@ -253,7 +249,7 @@ TEST_P(CorvaneDrawer, DrawerProgramThatCannotRunOrNeverEndsChangesNothing) {
     EXPECT_EQ(WaitFor([&] { return fs::exists(pidFile); }, GetParam().runs ? 20 : 1),
               GetParam().runs);
     Click(kExit);
-    EXPECT_EQ(m_corvane->WaitExit(10), std::optional<int>(0)) << "Exit did not end Corvane";
+    EXPECT_EQ(m_corvane->WaitExit(std::chrono::seconds(10)), std::optional<int>(0)) << "Exit did not end Corvane";
     m_window.reset();
     if (fs::exists(pidFile)) ::kill(std::atoi(ReadText(pidFile.string()).c_str()), SIGKILL);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "tests/tools/x_session.h"
+#include "tests/support/x_session.h"
 
 namespace posbench::faults {
 

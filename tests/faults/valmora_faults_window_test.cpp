@@ -15,16 +15,17 @@
 
 #include "devices/virtual-scale/virtual_scale.h"
 #include "tests/faults/operator_window.h"
-#include "tests/serial/private_namespace.h"
-#include "tests/tools/child_program.h"
-#include "tests/tools/x_session.h"
+#include "tests/support/private_namespace.h"
+#include "tests/support/spawned_program.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
 using posbench::faults::AnswerBox;
 using posbench::faults::OperatorWindow;
 using posbench::faults::VisibleTitles;
-using posbench::xsession::ChildProgram;
+using posbench::testing::LoggedIn;
+using posbench::testing::SpawnedProgram;
 
 const char* const kGoodReply = " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h";
 
@@ -36,7 +37,7 @@ class ValmoraFaults : public ::testing::Test {
     void TearDown() override {
         if (!m_window) return;
         m_window->Click(287, 284);  // EXIT
-        EXPECT_EQ(m_program->WaitExit(10), std::optional<int>(0)) << "EXIT did not end Valmora";
+        EXPECT_EQ(m_program->WaitExit(std::chrono::seconds(10)), std::optional<int>(0)) << "EXIT did not end Valmora";
     }
 
     // The scale on COM7, replacing the one there was.
@@ -49,7 +50,7 @@ class ValmoraFaults : public ::testing::Test {
 
     // Valmora on COM7, the port open.
     void StartValmoraOnCom7() {
-        m_program = std::make_unique<ChildProgram>(std::vector<std::string>{POSBENCH_VALMORA});
+        m_program = std::make_unique<SpawnedProgram>(std::vector<std::string>{POSBENCH_VALMORA});
         ASSERT_TRUE(m_program->Started());
         m_window = std::make_unique<OperatorWindow>("Valmora", 320);
         ASSERT_TRUE(m_window->Found()) << "no window titled Valmora";
@@ -86,9 +87,9 @@ class ValmoraFaults : public ::testing::Test {
         EXPECT_EQ(Status(), "--- O K ---");
     }
 
-    PrivateNamespace m_devices;
+    posbench::testing::PrivateNamespace m_devices;
     std::unique_ptr<VirtualScale> m_scale;
-    std::unique_ptr<ChildProgram> m_program;
+    std::unique_ptr<SpawnedProgram> m_program;
     std::unique_ptr<OperatorWindow> m_window;
 };
 
