@@ -17,6 +17,9 @@
 
 namespace {
 
+using namespace posbench::scale;
+using namespace posbench::vscale;
+
 using Clock = std::chrono::steady_clock;
 
 const std::string kReply("\x0A\x30\x31\x2E\x32\x33\x4C\x42\x0D\x0A\x30\x30\x0D\x03", 14);

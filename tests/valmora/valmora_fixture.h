@@ -16,6 +16,12 @@
 #include "scale/valmora_resources.h"
 #include "tests/serial/private_namespace.h"
 
+using posbench::scale::TheScaleLink;
+using posbench::scale::TheSerialPort;
+using posbench::scale::ValmoraResources;
+using posbench::vscale::ScaleSettings;
+using posbench::vscale::VirtualScale;
+
 class ValmoraTest : public ::testing::Test {
   protected:
     static constexpr int kExit = 2;

@@ -27,6 +27,8 @@ extern char** environ;
 
 namespace {
 
+using namespace posbench::vscale;
+
 using namespace posbench::xsession;
 
 // The program, started directly (no shell) with the test's environment, which names

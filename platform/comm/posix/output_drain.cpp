@@ -35,10 +35,10 @@ DWORD Queued(int fd) {
 
 }  // namespace
 
-ScopedOutputQueue::ScopedOutputQueue(OutputQueue& queue) : previous_(installed.exchange(&queue)) {}
+ScopedOutputQueue::ScopedOutputQueue(OutputQueue& queue) : m_previous(installed.exchange(&queue)) {}
 
 ScopedOutputQueue::~ScopedOutputQueue() {
-    installed.store(previous_);
+    installed.store(m_previous);
 }
 
 DWORD BytesSent(int fd, DWORD written) {

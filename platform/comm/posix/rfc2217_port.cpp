@@ -124,7 +124,7 @@ bool TookLine(const RemoteLine& wanted, const RemoteLine& held) {
 }  // namespace
 
 NetworkPort::~NetworkPort() {
-    Release(target_);
+    Release(m_target);
 }
 
 bool NetworkPort::Claim(const std::string& target) {

@@ -23,17 +23,17 @@ constexpr uint64_t kAnswerMilliseconds = 2000;     // answers to line settings
 // as a held device is.
 class NetworkPort {
   public:
-    NetworkPort(std::string target, int fd) : target_(std::move(target)), session_(fd) {}
+    NetworkPort(std::string target, int fd) : m_target(std::move(target)), m_session(fd) {}
     NetworkPort(const NetworkPort&) = delete;
     NetworkPort& operator=(const NetworkPort&) = delete;
     ~NetworkPort();
     static bool Claim(const std::string& target);
     static void Release(const std::string& target);
-    Rfc2217Session& Session() { return session_; }
+    Rfc2217Session& Session() { return m_session; }
 
   private:
-    std::string target_;
-    Rfc2217Session session_;
+    std::string m_target;
+    Rfc2217Session m_session;
 };
 
 // Connects record to target and negotiates; record.record holds the initial DCB

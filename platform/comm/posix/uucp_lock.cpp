@@ -111,7 +111,7 @@ UucpLock::Result UucpLock::Acquire(const std::string& devicePath, UucpLock* lock
         if (CreateLockFile(path)) {
             SetOwned(path, true);
             lock->Release();
-            lock->path_ = path;
+            lock->m_path = path;
             return Result::kLocked;
         }
         const bool exists = errno == EEXIST;
@@ -132,12 +132,12 @@ UucpLock::Result UucpLock::Acquire(const std::string& devicePath, UucpLock* lock
     return Result::kHeld;
 }
 
-UucpLock::UucpLock(UucpLock&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+UucpLock::UucpLock(UucpLock&& other) noexcept : m_path(std::exchange(other.m_path, {})) {}
 
 UucpLock& UucpLock::operator=(UucpLock&& other) noexcept {
     if (this != &other) {
         Release();
-        path_ = std::exchange(other.path_, {});
+        m_path = std::exchange(other.m_path, {});
     }
     return *this;
 }
@@ -147,10 +147,10 @@ UucpLock::~UucpLock() {
 }
 
 void UucpLock::Release() {
-    if (path_.empty()) return;
-    if (LockOwner(path_) == ::getpid()) ::unlink(path_.c_str());
-    SetOwned(path_, false);
-    path_.clear();
+    if (m_path.empty()) return;
+    if (LockOwner(m_path) == ::getpid()) ::unlink(m_path.c_str());
+    SetOwned(m_path, false);
+    m_path.clear();
 }
 
 }  // namespace posbench::comm
