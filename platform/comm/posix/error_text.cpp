@@ -1,4 +1,6 @@
-// FormatMessageA and LocalFree: the operating system's text for an error code.
+// FormatMessageA and LocalFree (rules in platform/comm/comm.h): strerror_r of the errno
+// kept with the last error (last_error.h), else of the errno that usually gives the
+// code; the text is allocated with malloc, so LocalFree is free.
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -103,7 +103,8 @@ Rfc2217Session::Io Rfc2217Session::Flush() {
     if (m_broken) return Fail(EPROTO);
     bool progress = false;
     while (!m_outbox.empty()) {
-        const ssize_t n = ::send(m_fd, m_outbox.data(), m_outbox.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(m_fd, m_outbox.data(), m_outbox.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             m_outbox.erase(m_outbox.begin(), m_outbox.begin() + n);
             progress = true;
