@@ -26,7 +26,7 @@ class NciResponder {
     // gives the status, anything else LF "?" CR ETX.
     std::string Answer(const std::string& command);
 
-    const std::string& weight() const { return m_settings.weight; }
+    const std::string& Weight() const { return m_settings.weight; }
 
   private:
     std::string WeightReply(const std::string& weight) const;

@@ -4,17 +4,17 @@
 #include "platform/comm/posix/errno_codes.h"
 
 namespace {
-thread_local DWORD lastCode = ERROR_SUCCESS;
-thread_local int lastErrno = 0;
+thread_local DWORD g_lastCode = ERROR_SUCCESS;
+thread_local int g_lastErrno = 0;
 }  // namespace
 
 DWORD GetLastError() {
-    return lastCode;
+    return g_lastCode;
 }
 
 void SetLastError(DWORD code) {
-    lastCode = code;
-    lastErrno = 0;
+    g_lastCode = code;
+    g_lastErrno = 0;
 }
 
 namespace posbench::comm {
@@ -24,12 +24,12 @@ void SetLastErrorFromErrno(int error) {
 }
 
 void SetLastErrorWithErrno(DWORD code, int error) {
-    lastCode = code;
-    lastErrno = error;
+    g_lastCode = code;
+    g_lastErrno = error;
 }
 
 int ErrnoBehindLastError(DWORD code) {
-    return code == lastCode ? lastErrno : 0;
+    return code == g_lastCode ? g_lastErrno : 0;
 }
 
 }  // namespace posbench::comm

@@ -20,7 +20,7 @@ namespace {
 using namespace telnet;
 using Io = Rfc2217Session::Io;
 
-std::mutex claimLock;
+std::mutex g_claimLock;
 std::set<std::string>& Claimed() {
     static auto* claimed = new std::set<std::string>;
     return *claimed;
@@ -128,12 +128,12 @@ NetworkPort::~NetworkPort() {
 }
 
 bool NetworkPort::Claim(const std::string& target) {
-    std::lock_guard<std::mutex> guard(claimLock);
+    std::lock_guard<std::mutex> guard(g_claimLock);
     return Claimed().insert(target).second;
 }
 
 void NetworkPort::Release(const std::string& target) {
-    std::lock_guard<std::mutex> guard(claimLock);
+    std::lock_guard<std::mutex> guard(g_claimLock);
     Claimed().erase(target);
 }
 

@@ -20,19 +20,19 @@ constexpr char kDefaultLockDir[] = "/var/lock";
 
 // The lock files this process made, so that a lock naming our own PID tells a line we
 // hold apart from a lock left behind by an earlier process that had the same PID.
-std::mutex ownedLock;
+std::mutex g_ownedLock;
 std::set<std::string>& Owned() {
     static auto* owned = new std::set<std::string>;
     return *owned;
 }
 
 bool IsOwned(const std::string& path) {
-    std::lock_guard<std::mutex> guard(ownedLock);
+    std::lock_guard<std::mutex> guard(g_ownedLock);
     return Owned().count(path) != 0;
 }
 
 void SetOwned(const std::string& path, bool owned) {
-    std::lock_guard<std::mutex> guard(ownedLock);
+    std::lock_guard<std::mutex> guard(g_ownedLock);
     if (owned) {
         Owned().insert(path);
     } else {
