@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/comm/comm.h"
-#include "platform/comm/posix/errno_codes.h"
 #include "platform/comm/posix/last_error.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
-#include "platform/comm/posix/errno_codes.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/network_connect.h"
 

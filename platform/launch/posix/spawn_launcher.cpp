@@ -15,12 +15,31 @@
 #include "platform/launch/drive_path.h"
 #include "platform/launch/parameter_split.h"
 #include "platform/launch/posix/child_reaper.h"
-#include "platform/launch/posix/spawn_error.h"
+#include "platform/launch/system_launcher.h"
 
 extern char** environ;
 
 namespace posbench::launch {
 namespace {
+
+// The ShellExecuteA result for an errno from starting a program.
+int SpawnErrorResult(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return SE_ERR_FNF;
+        case ENOTDIR:
+            return SE_ERR_PNF;
+        case ENOEXEC:
+            return SE_ERR_BAD_FORMAT;
+        case ENOMEM:
+        case EAGAIN:
+            return SE_ERR_OOM;
+        default:
+            return SE_ERR_ACCESSDENIED;
+    }
+}
 
 HINSTANCE Result(int code) {
     return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(code));
@@ -54,7 +73,8 @@ class SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
     bool Prepare(const std::optional<std::string>& directory) {
-        if (directory && posix_spawn_file_actions_addchdir_np(&m_actions, directory->c_str()) != 0) {
+        if (directory &&
+            posix_spawn_file_actions_addchdir_np(&m_actions, directory->c_str()) != 0) {
             return false;
         }
         // Our descriptors (an open serial port among them) stay ours.
@@ -118,6 +138,11 @@ HINSTANCE SpawnLauncher::Launch(const LaunchRequest& request) {
     }
     ReapInBackground(child);
     return Result(SE_LAUNCHED);
+}
+
+ProgramLauncher& SystemLauncher() {
+    static SpawnLauncher spawner;
+    return spawner;
 }
 
 }  // namespace posbench::launch
