@@ -42,7 +42,8 @@ void ReplyPeer::Serve() {
         size_t end;
         while ((end = pending.find("W\r")) != std::string::npos) {
             pending.erase(0, end + 2);
-            if (write(m_fd, m_reply.data(), m_reply.size()) != static_cast<ssize_t>(m_reply.size())) {
+            if (write(m_fd, m_reply.data(), m_reply.size()) !=
+                static_cast<ssize_t>(m_reply.size())) {
                 return;
             }
             m_replyTimes.push_back(NowNs());
