@@ -22,11 +22,11 @@ class ReplyPeer {
   private:
     void Serve();
 
-    int fd_;
-    std::string reply_;
-    int count_;
-    std::vector<int64_t> replyTimes_;
-    std::thread thread_;
+    int m_fd;
+    std::string m_reply;
+    int m_count;
+    std::vector<int64_t> m_replyTimes;
+    std::thread m_thread;
 };
 
 int64_t NowNs();

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace posbench::scale;
+
 void Check(bool condition) {
     if (!condition) std::abort();
 }

@@ -3,6 +3,5 @@
 set(scale_dir ${CMAKE_SOURCE_DIR}/scale)
 posbench_add_fuzzer(fuzz_scale_reply
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_scale_reply.cpp
-  ${scale_dir}/control_char_names.cpp
   ${scale_dir}/render_reply.cpp
   ${scale_dir}/scale_status.cpp)

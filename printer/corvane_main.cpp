@@ -5,7 +5,7 @@
 #include "shell/command_line.h"
 
 int main(int argc, char** argv) {
-    const posbench::ui::ResourceSet resources = CorvaneResources();
+    const posbench::ui::ResourceSet resources = posbench::printer::CorvaneResources();
     if (const auto code = posbench::shell::AnswerHelpOrVersion(
             argc, argv, resources,
             "Corvane sends ESC/POS test prints to a receipt printer on a COM port."))

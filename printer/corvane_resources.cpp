@@ -4,6 +4,8 @@
 #include "shell/program_resources.h"
 #include "shell/resource_ids.h"
 
+namespace posbench::printer {
+
 using namespace posbench::ui;
 
 DialogTemplate CorvaneMainDialogTemplate() {
@@ -74,3 +76,5 @@ ResourceSet CorvaneResources() {
     r.dialogs.push_back(CorvaneMainDialogTemplate());
     return r;
 }
+
+}  // namespace posbench::printer

@@ -3,5 +3,9 @@
 // shares in form with the scale tool, and its main dialog, template 102.
 #include "platform/ui/resources.h"
 
-posbench::ui::DialogTemplate CorvaneMainDialogTemplate();
-posbench::ui::ResourceSet CorvaneResources();
+namespace posbench::printer {
+
+ui::DialogTemplate CorvaneMainDialogTemplate();
+ui::ResourceSet CorvaneResources();
+
+}  // namespace posbench::printer

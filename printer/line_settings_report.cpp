@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "serial/line_setting_names.h"
+#include "serial/line_settings.h"
 
 namespace posbench::printer {
 
@@ -10,7 +10,7 @@ std::string FormatLineSettingsReport(const DCB& dcb) {
     char text[160];
     std::snprintf(text, sizeof text, "Baud Rate: %d\nBits: %d\nParity: %s\nStopBits: %s",
                   static_cast<int>(dcb.BaudRate), static_cast<int>(dcb.ByteSize),
-                  ParityName(dcb.Parity), StopBitsName(dcb.StopBits));
+                  serial::ParityName(dcb.Parity), serial::StopBitsName(dcb.StopBits));
     return text;
 }
 

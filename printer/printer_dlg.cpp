@@ -13,6 +13,8 @@
 
 namespace {
 
+using posbench::printer::ThePrinterLink;
+
 constexpr char kComBusyText[] =
     "A Port is Already Open\nExit The Application\nRestart Application To Select Another Port";
 constexpr char kLptBusyText[] =

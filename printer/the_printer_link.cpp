@@ -6,6 +6,6 @@ namespace {
 CPrinterLink g_printerLink;
 }  // namespace
 
-CPrinterLink& ThePrinterLink() {
+CPrinterLink& posbench::printer::ThePrinterLink() {
     return g_printerLink;
 }

@@ -3,4 +3,6 @@
 // printer dialog is created and outlives it. Destroying it closes nothing.
 class CPrinterLink;
 
+namespace posbench::printer {
 CPrinterLink& ThePrinterLink();
+}

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "scale/control_char_names.h"
-
 namespace {
+
+using posbench::scale::kReplyWalkLimit;
+using posbench::scale::RenderedReply;
 
 constexpr std::uint8_t kEtx = 0x03;
 
@@ -28,6 +29,13 @@ void AppendVerbose(std::string& text, std::uint8_t b) {
 }
 
 }  // namespace
+
+const char* const ControlCharNames[32] = {
+    " NUL", " SOH", " STX", " ETX", " EOT", " ENG", " ACK", " BEL",  //
+    " BS",  " HT",  " LF",  " VT",  " FF",  " CR",  " SO",  " SI",   //
+    " DLE", " DC1", " DC2", " DC3", " DC4", " NAK", " SYN", " ETB",  //
+    " CAN", " EM",  " SUB", " ESC", " FS",  " GS",  " RS",  " VS",
+};
 
 RenderedReply RenderReply(std::span<const std::uint8_t> bytes, ViewMode view) {
     RenderedReply result;

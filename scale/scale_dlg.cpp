@@ -11,12 +11,13 @@
 #include "scale/scale_link.h"
 #include "scale/scale_status.h"
 #include "scale/valmora_resource_ids.h"
-#include "scale/view_mode.h"
 #include "serial/enum_com_ports.h"
 #include "serial/line_settings.h"
 #include "shell/resource_ids.h"
 
 namespace {
+
+using posbench::scale::TheScaleLink;
 
 const char* const kBaudRates[] = {"110",   "300",   "600",    "1200",   "2400",
                                   "4800",  "9600",  "14400",  "19200",  "38400",
@@ -262,10 +263,11 @@ void CScaleDlg::OnGetWeight() {
     if (!link.RequestWeight()) {
         m_edReply.SetWindowText("No Data");  // still collecting: stays on red
     } else {
-        const RenderedReply reply = RenderReply(std::span<const std::uint8_t>(link.m_Reply),
-                                                static_cast<ViewMode>(m_nViewMode));
+        const posbench::scale::RenderedReply reply = RenderReply(
+            std::span<const std::uint8_t>(link.m_Reply), static_cast<ViewMode>(m_nViewMode));
         if (reply.endedOnEtx) {
-            if (const char* status = ScaleStatusText(DecodeScaleStatus(reply.walked)))
+            if (const char* status =
+                    posbench::scale::ScaleStatusText(DecodeScaleStatus(reply.walked)))
                 m_edStatus.SetWindowText(status);
         }
         m_bCollecting = 0;

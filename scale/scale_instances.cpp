@@ -11,9 +11,13 @@ CScaleLink g_scaleLink;
 
 }  // namespace
 
+namespace posbench::scale {
+
 CSerialPort& TheSerialPort() {
     return g_serialPort;
 }
 CScaleLink& TheScaleLink() {
     return g_scaleLink;
 }
+
+}  // namespace posbench::scale

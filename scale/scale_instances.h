@@ -5,5 +5,9 @@
 class CSerialPort;
 class CScaleLink;
 
+namespace posbench::scale {
+
 CSerialPort& TheSerialPort();
 CScaleLink& TheScaleLink();
+
+}  // namespace posbench::scale

@@ -5,7 +5,7 @@
 
 #include "platform/ui/message_box.h"
 #include "scale/scale_instances.h"
-#include "serial/line_setting_names.h"
+#include "serial/line_settings.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -20,15 +20,15 @@ void ShowConfiguration(const DCB& dcb) {
     std::snprintf(text, sizeof text,
                   "Baud Rate: %d\nBits: %d\nParity: %s\nStopBits: %s\nEnable Parity Checking %d",
                   static_cast<int>(dcb.BaudRate), static_cast<int>(dcb.ByteSize),
-                  ParityName(dcb.Parity), StopBitsName(dcb.StopBits),
-                  static_cast<int>(dcb.fParity & 1));
+                  posbench::serial::ParityName(dcb.Parity),
+                  posbench::serial::StopBitsName(dcb.StopBits), static_cast<int>(dcb.fParity & 1));
     MessageBoxA(nullptr, text, "SERIAL COMM CONFIGURATION", MB_OK);
 }
 
 }  // namespace
 
 CSerialPort& CScaleLink::Port() {
-    return TheSerialPort();
+    return posbench::scale::TheSerialPort();
 }
 
 CScaleLink::CScaleLink() : m_bOpen(FALSE) {

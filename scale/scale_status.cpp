@@ -1,6 +1,6 @@
 #include "scale/scale_status.h"
 
-const char* ScaleStatusText(ScaleStatus status) {
+const char* posbench::scale::ScaleStatusText(ScaleStatus status) {
     switch (status) {
         case ScaleStatus::Ok:
             return "--- O K ---";

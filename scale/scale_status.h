@@ -11,8 +11,10 @@ enum class ScaleStatus {
     AtZero,
 };
 
+namespace posbench::scale {
 // The text the operator sees for a status; null for ScaleStatus::None.
 const char* ScaleStatusText(ScaleStatus status);
+}  // namespace posbench::scale
 
 // Decodes the pair right after the last LF of the walked reply bytes; a position past
 // their end counts as a zero byte.

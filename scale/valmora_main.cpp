@@ -4,7 +4,7 @@
 #include "shell/command_line.h"
 
 int main(int argc, char** argv) {
-    const posbench::ui::ResourceSet resources = ValmoraResources();
+    const posbench::ui::ResourceSet resources = posbench::scale::ValmoraResources();
     if (const auto code = posbench::shell::AnswerHelpOrVersion(
             argc, argv, resources, "Valmora asks an NCI scale on a COM port for its weight."))
         return *code;

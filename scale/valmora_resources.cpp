@@ -4,6 +4,8 @@
 #include "shell/program_resources.h"
 #include "shell/resource_ids.h"
 
+namespace posbench::scale {
+
 using namespace posbench::ui;
 
 DialogTemplate ScaleDialogTemplate() {
@@ -52,3 +54,5 @@ ResourceSet ValmoraResources() {
     r.dialogs.push_back(ScaleDialogTemplate());
     return r;
 }
+
+}  // namespace posbench::scale

@@ -3,5 +3,9 @@
 // main dialog, template 102.
 #include "platform/ui/resources.h"
 
-posbench::ui::DialogTemplate ScaleDialogTemplate();
-posbench::ui::ResourceSet ValmoraResources();
+namespace posbench::scale {
+
+ui::DialogTemplate ScaleDialogTemplate();
+ui::ResourceSet ValmoraResources();
+
+}  // namespace posbench::scale

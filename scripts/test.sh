@@ -15,6 +15,7 @@ echo "== plain build"
 bash scripts/build.sh "$build" -DPOSBENCH_WERROR=ON
 ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE gui
 bash scripts/test-memcheck.sh "$build"
+bash scripts/tidy.sh "$build"
 
 echo "== real windows (xvfb)"
 if ctest --test-dir "$build" -N -L gui | grep -q 'Total Tests: [1-9]'; then

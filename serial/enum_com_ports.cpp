@@ -1,12 +1,15 @@
 #include "serial/enum_com_ports.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "serial/decimal_prefix.h"
-
 namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 constexpr DWORD kDeviceListSize = 65535;
 constexpr int kHighestProbedPort = 255;
@@ -27,7 +30,8 @@ void ListNamedPorts(CUIntArray& ports, ComPortCalls& platform) {
     const char* const end = names.data() + kDeviceListSize;
     for (const char* name = names.data(); name < end;) {
         const std::size_t length = std::strlen(name);
-        if (IsComName(name, length)) ports.Add(static_cast<UINT>(DecimalPrefix(name + 3)));
+        if (IsComName(name, length))
+            ports.Add(static_cast<UINT>(posbench::serial::DecimalPrefix(name + 3)));
         name += length + 1;
         if (name >= end || *name == '\0') return;
     }
@@ -60,3 +64,20 @@ void EnumComPorts(CUIntArray& ports) {
     else
         ProbePorts(ports, platform);
 }
+
+namespace posbench::serial {
+
+int DecimalPrefix(const char* text) {
+    while (IsSpace(*text)) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    long long value = 0;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > limit) value = limit;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace posbench::serial

@@ -7,3 +7,12 @@
 #include "serial/com_port_platform.h"
 
 void EnumComPorts(CUIntArray& ports);
+
+namespace posbench::serial {
+
+// The number after "COM" in a device name, read as atoi reads it: optional leading white
+// space and sign, then digits up to the first other character; 0 without digits. A number
+// beyond the range of int stops at its limit instead of overflowing.
+int DecimalPrefix(const char* text);
+
+}  // namespace posbench::serial

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "platform/ui/message_box.h"
-#include "serial/line_settings_edit.h"
+#include "serial/line_settings.h"
 
 IMPLEMENT_DYNAMIC(CSerialPort, CObject)
+IMPLEMENT_DYNAMIC(CSerialException, CException)
 
 namespace {
 
@@ -44,7 +45,7 @@ BOOL CSerialPort::Open(int port, DWORD baudRate, Parity parity, BYTE dataBits, S
     // open device, and GetState tells what it holds. A failed read leaves a zeroed record.
     DCB dcb;
     GetCommState(m_hPort, &dcb);
-    ApplyLineSettings(dcb, baudRate, parity, dataBits, stopBits, flowControl);
+    posbench::serial::ApplyLineSettings(dcb, baudRate, parity, dataBits, stopBits, flowControl);
     SetCommState(m_hPort, &dcb);
     return TRUE;
 }

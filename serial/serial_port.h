@@ -1,7 +1,8 @@
 #pragma once
 // One serial device, addressed by its COM port number: open with a full set of line
 // settings, blocking transfers, line configuration, time-outs and modem lines.
-// Failures come back as results; only a refused open is shown to the operator.
+// Failures come back as results; only a refused open is shown to the operator, and the
+// port's exception class exists as a class only: nothing creates or throws one.
 #include "platform/base/object.h"
 #include "platform/comm/comm.h"
 #include "platform/comm/overlapped.h"
@@ -42,4 +43,12 @@ class CSerialPort : public CObject {
 
     HANDLE m_hPort;
     BOOL m_bOverlapped;
+};
+
+class CSerialException : public CException {
+    DECLARE_DYNAMIC(CSerialException)
+  public:
+    explicit CSerialException(DWORD error = 0) : m_dwError(error) {}
+
+    DWORD m_dwError;  // the platform's error code
 };

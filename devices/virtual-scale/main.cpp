@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace posbench::vscale;
+
 // True once the operator ended the input of the terminal the scale runs in. Input that
 // is not a terminal (a script's /dev/null) never ends the scale.
 bool TerminalInputEnded() {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace posbench::vscale {
+
 namespace {
 
 constexpr char kLf = '\n', kCr = '\r', kEtx = '\x03';
@@ -75,3 +77,5 @@ std::string NciResponder::Garbage(std::size_t length) {
     }
     return noise;
 }
+
+}  // namespace posbench::vscale

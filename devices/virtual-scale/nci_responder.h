@@ -7,6 +7,8 @@
 
 #include "devices/virtual-scale/scale_settings.h"
 
+namespace posbench::vscale {
+
 struct NciExchange {
     std::string request;  // the command with its CR
     std::string reply;    // empty when the scale stays silent
@@ -24,7 +26,7 @@ class NciResponder {
     // gives the status, anything else LF "?" CR ETX.
     std::string Answer(const std::string& command);
 
-    const std::string& weight() const { return m_settings.weight; }
+    const std::string& Weight() const { return m_settings.weight; }
 
   private:
     std::string WeightReply(const std::string& weight) const;
@@ -36,3 +38,5 @@ class NciResponder {
     std::string m_pending;
     std::uint32_t m_noise = 0x2545F491u;
 };
+
+}  // namespace posbench::vscale

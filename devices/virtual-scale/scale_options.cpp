@@ -1,5 +1,7 @@
 #include "devices/virtual-scale/scale_options.h"
 
+namespace posbench::vscale {
+
 const std::string kScaleUsage =
     "usage: virtual-scale NAME [options]\n"
     "  NAME               device name to register, e.g. COM7\n"
@@ -97,3 +99,5 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
     }
     return true;
 }
+
+}  // namespace posbench::vscale

@@ -6,6 +6,8 @@
 #include "devices/line/network_line_options.h"
 #include "devices/virtual-scale/scale_settings.h"
 
+namespace posbench::vscale {
+
 // The scale's own line, as --line writes it.
 inline constexpr char kScaleOwnLine[] = "9600,7,E,1";
 
@@ -27,3 +29,5 @@ extern const std::string kScaleUsage;
 // False with a reason for a line that cannot be used.
 bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& options,
                        std::string& error);
+
+}  // namespace posbench::vscale

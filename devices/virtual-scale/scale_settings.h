@@ -2,6 +2,8 @@
 // How the virtual scale answers: its reading, and the ways it can misbehave.
 #include <string>
 
+namespace posbench::vscale {
+
 struct ScaleSettings {
     std::string weight = "01.23";  // digits with their decimal point
     std::string unit = "LB";
@@ -14,3 +16,5 @@ struct ScaleSettings {
     bool garbage = false;   // answers with noise instead of a reply
     long hangupAfter = -1;  // hangs up after sending this many bytes in all; -1 for never
 };
+
+}  // namespace posbench::vscale

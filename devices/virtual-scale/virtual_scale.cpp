@@ -14,6 +14,8 @@
 
 #include "platform/comm/device_namespace.h"
 
+namespace posbench::vscale {
+
 namespace {
 
 std::string Printable(const std::string& bytes) {
@@ -249,3 +251,5 @@ void VirtualScale::HangUp() {
     m_master = -1;
     m_hungUp = true;
 }
+
+}  // namespace posbench::vscale

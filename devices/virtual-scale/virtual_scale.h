@@ -16,6 +16,8 @@
 #include "devices/virtual-scale/scale_options.h"
 #include "devices/virtual-scale/scale_settings.h"
 
+namespace posbench::vscale {
+
 class VirtualScale {
   public:
     // log may be null for no log.
@@ -64,3 +66,5 @@ class VirtualScale {
     std::string m_received;
     std::thread m_thread;
 };
+
+}  // namespace posbench::vscale

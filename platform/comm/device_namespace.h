@@ -1,11 +1,21 @@
 #pragma once
-// The device namespace: a directory of symlinks named like Windows devices (COM3,
-// LPT1) that point at device nodes. It is $POSBENCH_DEVICES when set, else
-// ${XDG_CONFIG_HOME:-$HOME/.config}/posbench/devices. Names match without regard to
-// case; an entry whose target is gone is not listed. Only the default namespace also
-// holds the machine's own serial devices, added automatically. A target of the form
-// rfc2217://HOST:PORT names a network serial port: it is listed when well formed
-// (network_port_url.h) and stands as it is, being no path.
+// The device namespace: the stand-in, on systems other than Windows, for the device
+// names that QueryDosDeviceA lists and CreateFileA opens as "\\.\NAME". Its rules:
+// - It is a directory of symlinks named like Windows devices (COM3, LPT1) that point at
+//   device nodes: $POSBENCH_DEVICES when set, else
+//   ${XDG_CONFIG_HOME:-$HOME/.config}/posbench/devices.
+// - Names match without regard to case (ASCII folding, whatever the locale). Of two
+//   spellings of one name, the first present one stands.
+// - Names are looked up only inside the namespace: a name with '/', '\\', NUL or ".."
+//   names no device, so no text can reach a path outside it.
+// - An entry whose target is gone (an adapter unplugged) is not listed and does not
+//   open; one whose target is a file or folder is never listed.
+// - Only the default namespace also holds the machine's own serial devices, added
+//   automatically (serial_device_scan.h), and an explicit entry of the same name wins.
+//   A namespace named by $POSBENCH_DEVICES holds exactly its entries: tests and the demo
+//   always use one of their own.
+// - A target of the form rfc2217://HOST:PORT names a network serial port: it is listed
+//   when well formed (network_port_url.h) and stands as it is, being no path.
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +63,8 @@ bool RegisterDevice(const std::string& name, const std::string& target, std::str
 bool UnregisterDevice(const std::string& name);
 
 // Every name whose target exists, explicit entries first, then automatic ones not
-// shadowed by an explicit entry.
+// shadowed by an explicit entry. Each group is in name order without regard to case,
+// numbers by value: com1, COM2, COM10, LPT1.
 std::vector<std::string> ListDevices();
 
 // The device node a name stands for, or nothing when the name names no device.

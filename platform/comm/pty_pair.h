@@ -19,8 +19,8 @@ class PtyPair {
     ~PtyPair();
 
     // The master descriptor (blocking, close-on-exec), -1 once closed or released.
-    int MasterFd() const { return master_; }
-    const std::string& SlavePath() const { return slavePath_; }
+    int MasterFd() const { return m_master; }
+    const std::string& SlavePath() const { return m_slavePath; }
 
     // Closes the master end: whoever holds the slave end sees a hang-up.
     void CloseMaster();
@@ -30,10 +30,10 @@ class PtyPair {
 
   private:
     PtyPair(int master, std::string slavePath)
-        : master_(master), slavePath_(std::move(slavePath)) {}
+        : m_master(master), m_slavePath(std::move(slavePath)) {}
 
-    int master_ = -1;
-    std::string slavePath_;
+    int m_master = -1;
+    std::string m_slavePath;
 };
 
 }  // namespace posbench::comm

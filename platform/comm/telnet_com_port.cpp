@@ -41,10 +41,10 @@ bool Decoder::Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>* data,
                    std::vector<Message>* messages) {
     for (const uint8_t byte : bytes) {
         if (Failed()) return false;
-        switch (state_) {
+        switch (m_state) {
             case State::kData:
                 if (byte == kIac) {
-                    state_ = State::kIac;
+                    m_state = State::kIac;
                 } else {
                     data->push_back(byte);
                 }
@@ -52,52 +52,52 @@ bool Decoder::Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>* data,
             case State::kIac:
                 if (byte == kIac) {
                     data->push_back(kIac);
-                    state_ = State::kData;
+                    m_state = State::kData;
                 } else if (byte >= kWill) {
-                    verb_ = byte;
-                    state_ = State::kVerb;
+                    m_verb = byte;
+                    m_state = State::kVerb;
                 } else if (byte == kSb) {
-                    state_ = State::kSbOption;
+                    m_state = State::kSbOption;
                 } else {
                     messages->push_back({Message::Kind::kCommand, byte, 0, {}});
-                    state_ = State::kData;
+                    m_state = State::kData;
                 }
                 break;
             case State::kVerb:
-                messages->push_back({Message::Kind::kNegotiation, verb_, byte, {}});
-                state_ = State::kData;
+                messages->push_back({Message::Kind::kNegotiation, m_verb, byte, {}});
+                m_state = State::kData;
                 break;
             case State::kSbOption:
-                sub_ = {Message::Kind::kSubnegotiation, kSb, byte, {}};
-                state_ = State::kSb;
+                m_sub = {Message::Kind::kSubnegotiation, kSb, byte, {}};
+                m_state = State::kSb;
                 break;
             case State::kSb:
             case State::kSbIac:
-                if (state_ == State::kSb && byte == kIac) {
-                    state_ = State::kSbIac;
+                if (m_state == State::kSb && byte == kIac) {
+                    m_state = State::kSbIac;
                     break;
                 }
-                if (state_ == State::kSbIac && byte == kSe) {
-                    messages->push_back(std::move(sub_));
-                    sub_ = {};
-                    state_ = State::kData;
+                if (m_state == State::kSbIac && byte == kSe) {
+                    messages->push_back(std::move(m_sub));
+                    m_sub = {};
+                    m_state = State::kData;
                     break;
                 }
-                if (state_ == State::kSbIac && byte != kIac) {
-                    error_ = DecodeError::kMalformed;
+                if (m_state == State::kSbIac && byte != kIac) {
+                    m_error = DecodeError::kMalformed;
                     break;
                 }
-                if (sub_.payload.size() >= kMaxSubnegotiation) {
-                    error_ = DecodeError::kSubnegotiationTooLong;
+                if (m_sub.payload.size() >= kMaxSubnegotiation) {
+                    m_error = DecodeError::kSubnegotiationTooLong;
                     break;
                 }
-                sub_.payload.push_back(byte);
-                state_ = State::kSb;
+                m_sub.payload.push_back(byte);
+                m_state = State::kSb;
                 break;
         }
     }
     if (Failed()) {
-        sub_ = {};
+        m_sub = {};
         return false;
     }
     return true;

@@ -143,17 +143,17 @@ class Decoder {
     bool Feed(std::span<const uint8_t> bytes, std::vector<uint8_t>* data,
               std::vector<Message>* messages);
 
-    bool Failed() const { return error_ != DecodeError::kNone; }
-    DecodeError Error() const { return error_; }
+    bool Failed() const { return m_error != DecodeError::kNone; }
+    DecodeError Error() const { return m_error; }
     // True while the stream stands inside an IAC sequence or a subnegotiation.
-    bool InsideSequence() const { return state_ != State::kData; }
+    bool InsideSequence() const { return m_state != State::kData; }
 
   private:
     enum class State : uint8_t { kData, kIac, kVerb, kSbOption, kSb, kSbIac };
-    State state_ = State::kData;
-    uint8_t verb_ = 0;
-    Message sub_;
-    DecodeError error_ = DecodeError::kNone;
+    State m_state = State::kData;
+    uint8_t m_verb = 0;
+    Message m_sub;
+    DecodeError m_error = DecodeError::kNone;
 };
 
 // ---- COM-PORT subnegotiation payloads.

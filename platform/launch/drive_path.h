@@ -1,6 +1,7 @@
 #pragma once
-// Maps a Windows path on drive C ("c:\\pos\\drovak.exe") onto the directory that stands
-// for drive C. Only absolute drive C paths map; a path that would climb out of the root
+// The directory that stands for drive C (DriveCRoot, in launch.h), and the mapping of
+// paths onto it. Maps a Windows path on drive C ("c:\\pos\\drovak.exe") onto the directory that
+// stands for drive C. Only absolute drive C paths map; a path that would climb out of the root
 // ("..") maps to nothing, so a text can never name a file outside it.
 #include <optional>
 #include <string>

@@ -1,9 +1,21 @@
 #pragma once
-// ShellExecuteA: starts a program and does not wait for it. A Windows drive path
-// ("c:\\pos\\drovak.exe") is mapped onto a directory that stands for drive C:
-// $POSBENCH_DRIVE_C, else ${XDG_DATA_HOME:-$HOME/.local/share}/posbench/drive_c. The
-// program is started directly with an argument vector (no shell, no search of PATH),
-// in the given working directory, and reaped so that no zombie stays.
+// ShellExecuteA: starts a program and does not wait for it. What every port keeps:
+// - operation null, empty or "open" (without regard to case) starts file; any other
+//   operation gives SE_ERR_NOASSOC and starts nothing.
+// - file is started directly, never through a shell and never searched for in PATH,
+//   with parameters as its arguments and directory (when given) as its working
+//   directory; nothing in the texts is interpreted beyond splitting the parameters.
+// - The result is above 32 once the program started; otherwise one of the SE_ERR_*
+//   codes below tells why, and nothing runs. The caller never waits for the program,
+//   and no finished child stays behind as a zombie.
+// - The program gets no descriptor of the caller's (an open serial port stays ours);
+//   on Linux its standard input is /dev/null.
+// On Linux a Windows drive path ("c:\\pos\\drovak.exe") is mapped onto a directory that
+// stands for drive C: $POSBENCH_DRIVE_C, else
+// ${XDG_DATA_HOME:-$HOME/.local/share}/posbench/drive_c. A path off drive C, or one that
+// climbs out of its root, names nothing (SE_ERR_FNF for the program, SE_ERR_PNF for the
+// directory). The show command has no meaning there: the programs started have no
+// window. On Windows the paths go to the system as given.
 #include <string>
 #include <vector>
 

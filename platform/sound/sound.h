@@ -1,8 +1,15 @@
 #pragma once
-// PlaySoundA: wave files played by name. SND_ASYNC returns at once, SND_SYNC when the
-// sound has played; a new request stops the one playing. The name is looked up in the
-// working directory, then beside the program; a name not found plays the default
-// sound. With no sound device there is silence and no error.
+// PlaySoundA: wave files played by name. What every port keeps:
+// - SND_ASYNC returns at once; SND_SYNC (0) returns when the sound has played to its end
+//   or was stopped. A new request stops the sound still playing. (On Linux a null or
+//   empty name only stops it; the tools always give a name.)
+// - A name with a directory part is taken as it is; a plain name is looked up in the
+//   working directory at the time of the call, then beside the program (and, for an
+//   installed program, in <prefix>/share/posbench).
+// - A name that is not found, or a file that is no playable wave, plays the default
+//   sound (a short tone): the tools do not suppress it.
+// - module is not used. The result is TRUE for every request: with no sound device
+//   there is silence and no error.
 #include <string>
 
 #include "platform/base/win_types.h"

@@ -20,8 +20,8 @@ class SoundFileSink : public SoundSink {
     BOOL Play(const std::string& name, DWORD flags) override;
 
   private:
-    SoundPlayer& player_;
-    std::function<std::vector<std::string>()> searchPath_;
+    SoundPlayer& m_player;
+    std::function<std::vector<std::string>()> m_searchPath;
 };
 
 }  // namespace posbench::sound

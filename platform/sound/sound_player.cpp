@@ -16,30 +16,30 @@ constexpr std::chrono::seconds kDrainGrace{2};
 }  // namespace
 
 SoundPlayer::SoundPlayer(SoundOutputFactory outputs)
-    : outputs_(std::move(outputs)), thread_([this] { Run(); }) {}
+    : m_outputs(std::move(outputs)), m_thread([this] { Run(); }) {}
 
 SoundPlayer::~SoundPlayer() {
     {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        ++lastId_;  // stops the sound playing now
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+        ++m_lastId;  // stops the sound playing now
     }
-    requested_.notify_all();
-    thread_.join();
+    m_requested.notify_all();
+    m_thread.join();
 }
 
 uint64_t SoundPlayer::Submit(std::shared_ptr<const WaveSound> sound) {
-    std::lock_guard lock(mutex_);
-    pending_ = Request{++lastId_, std::move(sound)};
-    requested_.notify_all();
-    return pending_.id;
+    std::lock_guard lock(m_mutex);
+    m_pending = Request{++m_lastId, std::move(sound)};
+    m_requested.notify_all();
+    return m_pending.id;
 }
 
 void SoundPlayer::Play(std::shared_ptr<const WaveSound> sound, bool wait) {
     const uint64_t id = Submit(std::move(sound));
     if (!wait) return;
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return doneUpTo_ >= id; });
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [&] { return m_doneUpTo >= id; });
 }
 
 void SoundPlayer::Stop() {
@@ -47,33 +47,33 @@ void SoundPlayer::Stop() {
 }
 
 bool SoundPlayer::Superseded(uint64_t id) const {
-    std::lock_guard lock(mutex_);
-    return lastId_ != id;
+    std::lock_guard lock(m_mutex);
+    return m_lastId != id;
 }
 
 void SoundPlayer::Run() {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        requested_.wait(lock, [&] { return quit_ || pending_.id != 0; });
-        if (quit_) break;
-        const Request request = std::exchange(pending_, Request{});
+        m_requested.wait(lock, [&] { return m_quit || m_pending.id != 0; });
+        if (m_quit) break;
+        const Request request = std::exchange(m_pending, Request{});
         // Requests replaced before they started have ended too.
-        doneUpTo_ = request.id - 1;
-        finished_.notify_all();
+        m_doneUpTo = request.id - 1;
+        m_finished.notify_all();
         lock.unlock();
         PlayOne(request);
         lock.lock();
-        doneUpTo_ = std::max(doneUpTo_, request.id);
-        finished_.notify_all();
+        m_doneUpTo = std::max(m_doneUpTo, request.id);
+        m_finished.notify_all();
     }
-    doneUpTo_ = lastId_;
-    finished_.notify_all();
+    m_doneUpTo = m_lastId;
+    m_finished.notify_all();
 }
 
 void SoundPlayer::PlayOne(const Request& request) {
     if (!request.sound || request.sound->FrameCount() == 0) return;
     const WaveSound& sound = *request.sound;
-    std::unique_ptr<SoundOutput> output = outputs_ ? outputs_() : nullptr;
+    std::unique_ptr<SoundOutput> output = m_outputs ? m_outputs() : nullptr;
     // No device: silence, and the caller goes on at once.
     if (!output || !output->Open(sound.format)) return;
 

@@ -36,15 +36,15 @@ class SoundPlayer {
     bool Superseded(uint64_t id) const;
     uint64_t Submit(std::shared_ptr<const WaveSound> sound);
 
-    SoundOutputFactory outputs_;
-    mutable std::mutex mutex_;
-    std::condition_variable requested_;
-    std::condition_variable finished_;
-    uint64_t lastId_ = 0;    // the newest request; every older one is to stop
-    uint64_t doneUpTo_ = 0;  // every request up to this one has ended
-    Request pending_;        // the next request for the thread (id 0: none)
-    bool quit_ = false;
-    std::thread thread_;
+    SoundOutputFactory m_outputs;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_requested;
+    std::condition_variable m_finished;
+    uint64_t m_lastId = 0;    // the newest request; every older one is to stop
+    uint64_t m_doneUpTo = 0;  // every request up to this one has ended
+    Request m_pending;        // the next request for the thread (id 0: none)
+    bool m_quit = false;
+    std::thread m_thread;
 };
 
 }  // namespace posbench::sound

@@ -24,12 +24,12 @@ double Envelope(const Tone& tone, double t) {
 class Noise {
   public:
     double Next() {
-        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(state_ >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
+        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(m_state >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
     }
 
   private:
-    uint64_t state_ = 0x2545F4914F6CDD1Dull;
+    uint64_t m_state = 0x2545F4914F6CDD1Dull;
 };
 
 }  // namespace

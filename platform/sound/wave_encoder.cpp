@@ -9,22 +9,22 @@ constexpr size_t kHeaderSize = 44;
 
 class Writer {
   public:
-    explicit Writer(uint8_t* out) : out_(out) {}
+    explicit Writer(uint8_t* out) : m_out(out) {}
     void U16(uint32_t value) {
-        *out_++ = static_cast<uint8_t>(value);
-        *out_++ = static_cast<uint8_t>(value >> 8);
+        *m_out++ = static_cast<uint8_t>(value);
+        *m_out++ = static_cast<uint8_t>(value >> 8);
     }
     void U32(uint32_t value) {
         U16(value & 0xFFFFu);
         U16(value >> 16);
     }
     void Tag(const char* tag) {
-        std::memcpy(out_, tag, 4);
-        out_ += 4;
+        std::memcpy(m_out, tag, 4);
+        m_out += 4;
     }
 
   private:
-    uint8_t* out_;
+    uint8_t* m_out;
 };
 
 }  // namespace

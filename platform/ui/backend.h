@@ -8,6 +8,21 @@
 
 namespace posbench::ui {
 
+// What every backend keeps, so that the dialogs behave as the programs expect of the
+// system's dialogs:
+// - Controls stand at their template positions and sizes in dialog units (converted with
+//   UnitsToPixelsX/Y and the backend's base units), (0, 0) being the top-left of the
+//   client area. The tab order is the template order; '&' in a text marks a mnemonic
+//   (Alt+letter) and is not shown.
+// - Enter gives the command SendEnterCommand names (IDOK, or the default or focused push
+//   button's id), Esc the cancel command (IDCANCEL), and the window's close box SC_CLOSE,
+//   which the framework turns into the cancel command.
+// - Every paint of a control asks its colours with QueryControlColours
+//   (control_colors.h), so the dialog's OnCtlColor decides them each time.
+// - The dialog's system menu lists what the dialog appended to it (the About entry) and
+//   sends its command as WM_SYSCOMMAND.
+// - A MessageBoxPresenter (message_box.h) is installed while the backend runs (for the
+//   headless backend, by its test driver).
 class Backend {
   public:
     virtual ~Backend() = default;

@@ -33,6 +33,12 @@ struct MessageBoxRequest {
     UINT type = MB_OK;
 };
 
+// What a backend's presenter keeps: the box is modal (to its owner, or to the whole
+// program without one) and Present returns only when the operator closed it; it shows
+// the caption, the text with its line breaks, the icon that type & MB_ICONMASK asks for
+// (none for 0) and one OK button that Enter and Esc press; it is centred on its owner,
+// or on the screen without one; focus goes back where it was when it closes. The result
+// is IDOK. Only MB_OK boxes are asked for.
 class MessageBoxPresenter {
   public:
     virtual ~MessageBoxPresenter() = default;

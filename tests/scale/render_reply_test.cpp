@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace posbench::scale;
+
 using Bytes = std::vector<std::uint8_t>;
 
 const Bytes kWorkedExample = {0x0A, 0x30, 0x31, 0x2E, 0x32, 0x33, 0x4C,

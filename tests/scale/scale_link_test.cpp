@@ -18,6 +18,8 @@
 namespace {
 
 using posbench::testing::PrivateNamespace;
+using namespace posbench::scale;
+using namespace posbench::vscale;
 
 using Clock = std::chrono::steady_clock;
 

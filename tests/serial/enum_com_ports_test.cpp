@@ -9,7 +9,6 @@
 
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
-#include "serial/decimal_prefix.h"
 #include "serial/serial_port.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/recording_boxes.h"
@@ -183,7 +182,8 @@ TEST(DecimalPrefix, ReadsLikeAtoiWithoutOverflow) {
         {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
-    for (const auto& row : rows) EXPECT_EQ(DecimalPrefix(row.text), row.value) << row.text;
+    for (const auto& row : rows)
+        EXPECT_EQ(posbench::serial::DecimalPrefix(row.text), row.value) << row.text;
 }
 
 // The real platform, in a namespace of the test's own.

@@ -1,8 +1,10 @@
-#include "serial/line_settings_edit.h"
-
 #include <gtest/gtest.h>
 
+#include "serial/line_settings.h"
+
 namespace {
+
+using posbench::serial::ApplyLineSettings;
 
 // A configuration as a driver might report it, every member set to a value that the
 // edits would not produce, so that any member touched by mistake shows.

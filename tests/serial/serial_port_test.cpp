@@ -9,7 +9,6 @@
 
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
-#include "serial/serial_exception.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/recording_boxes.h"
 

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace posbench::vscale;
+
 namespace fs = std::filesystem;
 using namespace posbench::xsession;
 using posbench::testing::LoggedIn;

@@ -10,12 +10,12 @@
 namespace posbench::comm {
 namespace {
 
-std::mutex tableLock;
+std::mutex g_tableLock;
 std::map<uintptr_t, std::shared_ptr<CommHandle>>& Table() {
     static auto* table = new std::map<uintptr_t, std::shared_ptr<CommHandle>>;
     return *table;
 }
-uintptr_t nextValue = 0x100;
+uintptr_t g_nextValue = 0x100;
 
 }  // namespace
 
@@ -34,15 +34,15 @@ CommHandle::~CommHandle() {
 }
 
 HANDLE AddCommHandle(std::shared_ptr<CommHandle> record) {
-    std::lock_guard<std::mutex> guard(tableLock);
-    const uintptr_t value = nextValue;
-    nextValue += 4;
+    std::lock_guard<std::mutex> guard(g_tableLock);
+    const uintptr_t value = g_nextValue;
+    g_nextValue += 4;
     Table()[value] = std::move(record);
     return reinterpret_cast<HANDLE>(value);
 }
 
 std::shared_ptr<CommHandle> FindCommHandle(HANDLE handle) {
-    std::lock_guard<std::mutex> guard(tableLock);
+    std::lock_guard<std::mutex> guard(g_tableLock);
     auto found = Table().find(reinterpret_cast<uintptr_t>(handle));
     if (found == Table().end()) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -52,7 +52,7 @@ std::shared_ptr<CommHandle> FindCommHandle(HANDLE handle) {
 }
 
 std::shared_ptr<CommHandle> TakeCommHandle(HANDLE handle) {
-    std::lock_guard<std::mutex> guard(tableLock);
+    std::lock_guard<std::mutex> guard(g_tableLock);
     auto found = Table().find(reinterpret_cast<uintptr_t>(handle));
     if (found == Table().end()) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -1,4 +1,6 @@
-// GetCommState and SetCommState: the line configuration, applied all or nothing.
+// GetCommState and SetCommState (rules in platform/comm/comm.h): the DCB is converted
+// to termios2 and back (dcb_termios.h); a setting is applied, read back and compared,
+// and the settings before are put back when the device did not take all of it.
 #include <cerrno>
 
 #include "platform/comm/comm.h"

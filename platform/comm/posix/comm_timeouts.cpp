@@ -1,4 +1,5 @@
-// GetCommTimeouts and SetCommTimeouts: the time-out record of a handle.
+// GetCommTimeouts and SetCommTimeouts (rules in platform/comm/comm.h): the record is
+// kept in the handle's table entry; ReadFile and WriteFile read it at each call.
 #include "platform/comm/comm.h"
 #include "platform/comm/posix/comm_handle.h"
 

@@ -1,4 +1,7 @@
-// CreateFileA on "\\.\NAME" and CloseHandle: exclusive opening and release of a device.
+// CreateFileA and CloseHandle (rules in platform/comm/comm.h): NAME is resolved in the
+// device namespace; exclusivity comes from flock (which also refuses a second opener as
+// root), the holders check (port_holders.h) and TIOCEXCL; the line is set raw and its
+// input flushed. The handle is a record in the table of comm_handle.h.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -16,8 +19,8 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
-#include "platform/comm/posix/port_holders.h"
 #include "platform/comm/posix/network_port_url.h"
+#include "platform/comm/posix/port_holders.h"
 #include "platform/comm/posix/rfc2217_port.h"
 #include "platform/comm/posix/termios_io.h"
 

@@ -1,4 +1,5 @@
-// QueryDosDeviceA and GetVersionExA: the device namespace as a list of device names.
+// QueryDosDeviceA and GetVersionExA (rules in platform/comm/comm.h): the list is built
+// from ListDevices of the device namespace; the version numbers come from uname.
 #include <sys/utsname.h>
 
 #include <cerrno>

@@ -1,10 +1,11 @@
-// FormatMessageA and LocalFree: the operating system's text for an error code.
+// FormatMessageA and LocalFree (rules in platform/comm/comm.h): strerror_r of the errno
+// kept with the last error (last_error.h), else of the errno that usually gives the
+// code; the text is allocated with malloc, so LocalFree is free.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/comm/comm.h"
-#include "platform/comm/posix/errno_codes.h"
 #include "platform/comm/posix/last_error.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// EscapeCommFunction: modem lines, break, and output flow of an open device.
+// EscapeCommFunction (rules in platform/comm/comm.h): TIOCMBIS/TIOCMBIC for the modem
+// lines, TIOCSBRK/TIOCCBRK for break, TCXONC for output flow.
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 

@@ -1,9 +1,17 @@
 #pragma once
 // The calling thread's last error, with the errno behind it when there was one, so that
-// the text shown for a code is the operating system's own text for what went wrong.
+// the text shown for a code is the operating system's own text for what went wrong; and
+// how operating-system errors become the error codes the tools test.
 #include "platform/base/win_types.h"
 
 namespace posbench::comm {
+
+// The code for an errno value: ENOENT gives 2 (not found), EACCES/EBUSY/EWOULDBLOCK give
+// 5 (access denied), and so on. 0 gives 0.
+DWORD ErrorCodeFromErrno(int error);
+
+// An errno value whose text describes a code that was set without one (0 when none fits).
+int ErrnoForErrorCode(DWORD code);
 
 // Sets the last error from an errno value (its code, and the errno kept for the text).
 void SetLastErrorFromErrno(int error);

@@ -24,21 +24,22 @@ class DriverQueue : public OutputQueue {
     }
 };
 
-DriverQueue driverQueue;
-std::atomic<OutputQueue*> installed{&driverQueue};
+DriverQueue g_driverQueue;
+std::atomic<OutputQueue*> g_installed{&g_driverQueue};
 
 // A driver that cannot tell counts as having sent everything.
 DWORD Queued(int fd) {
-    const int queued = installed.load()->Pending(fd);
+    const int queued = g_installed.load()->Pending(fd);
     return queued > 0 ? static_cast<DWORD>(queued) : 0;
 }
 
 }  // namespace
 
-ScopedOutputQueue::ScopedOutputQueue(OutputQueue& queue) : previous_(installed.exchange(&queue)) {}
+ScopedOutputQueue::ScopedOutputQueue(OutputQueue& queue)
+    : m_previous(g_installed.exchange(&queue)) {}
 
 ScopedOutputQueue::~ScopedOutputQueue() {
-    installed.store(previous_);
+    g_installed.store(m_previous);
 }
 
 DWORD BytesSent(int fd, DWORD written) {

@@ -25,7 +25,7 @@ class ScopedOutputQueue {
     ScopedOutputQueue& operator=(const ScopedOutputQueue&) = delete;
 
   private:
-    OutputQueue* previous_;
+    OutputQueue* m_previous;
 };
 
 // Of the last `written` bytes written to fd, how many have left the queue.

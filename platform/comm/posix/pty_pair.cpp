@@ -23,7 +23,7 @@ std::optional<PtyPair> PtyPair::Open(std::string* error) {
     if (::grantpt(master) != 0) return fail("grantpt");
     if (::unlockpt(master) != 0) return fail("unlockpt");
     if (::ptsname_r(master, name, sizeof name) != 0) return fail("ptsname_r");
-    pair.slavePath_ = name;
+    pair.m_slavePath = name;
     // Terminal settings set through the master apply to the slave end.
     termios settings{};
     if (::tcgetattr(master, &settings) != 0) return fail("tcgetattr");
@@ -34,13 +34,13 @@ std::optional<PtyPair> PtyPair::Open(std::string* error) {
 }
 
 PtyPair::PtyPair(PtyPair&& other) noexcept
-    : master_(std::exchange(other.master_, -1)), slavePath_(std::move(other.slavePath_)) {}
+    : m_master(std::exchange(other.m_master, -1)), m_slavePath(std::move(other.m_slavePath)) {}
 
 PtyPair& PtyPair::operator=(PtyPair&& other) noexcept {
     if (this != &other) {
         CloseMaster();
-        master_ = std::exchange(other.master_, -1);
-        slavePath_ = std::move(other.slavePath_);
+        m_master = std::exchange(other.m_master, -1);
+        m_slavePath = std::move(other.m_slavePath);
     }
     return *this;
 }
@@ -50,11 +50,11 @@ PtyPair::~PtyPair() {
 }
 
 void PtyPair::CloseMaster() {
-    if (master_ >= 0) ::close(std::exchange(master_, -1));
+    if (m_master >= 0) ::close(std::exchange(m_master, -1));
 }
 
 int PtyPair::ReleaseMaster() {
-    return std::exchange(master_, -1);
+    return std::exchange(m_master, -1);
 }
 
 }  // namespace posbench::comm

@@ -1,15 +1,8 @@
-// ReadFile on a device: a blocking read ended by the time-outs of the handle.
-//
-// total    = ReadTotalTimeoutMultiplier x bytes asked + ReadTotalTimeoutConstant, counted
-//            from the call (no total when both are 0);
-// interval = ReadIntervalTimeout, counted from the latest byte, once one has come
-//            (none when 0 or MAXDWORD);
-// MAXDWORD interval with both totals 0: return at once with what is there;
-// MAXDWORD interval and multiplier with a constant below MAXDWORD: return as soon as any
-//            byte is there, or with nothing after the constant;
-// all 0: wait for the full count.
-// Ending by a time-out is a success with fewer bytes. A hang-up (the other end gone)
-// ends the read as a success with the bytes read so far.
+// ReadFile (rules in platform/comm/comm.h): the descriptor is drained without blocking,
+// then poll waits for more bytes together with the handle's timerfd, armed at the
+// earlier of the total and the interval deadline as an absolute CLOCK_MONOTONIC instant.
+// VMIN/VTIME cannot express the rules and end late, so the line stays at VMIN 1, VTIME 0
+// and is read non-blocking. A network port's bytes come from its session instead.
 #include <poll.h>
 #include <unistd.h>
 

@@ -10,7 +10,6 @@
 
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
-#include "platform/comm/posix/errno_codes.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/network_connect.h"
 
@@ -20,7 +19,7 @@ namespace {
 using namespace telnet;
 using Io = Rfc2217Session::Io;
 
-std::mutex claimLock;
+std::mutex g_claimLock;
 std::set<std::string>& Claimed() {
     static auto* claimed = new std::set<std::string>;
     return *claimed;
@@ -124,16 +123,16 @@ bool TookLine(const RemoteLine& wanted, const RemoteLine& held) {
 }  // namespace
 
 NetworkPort::~NetworkPort() {
-    Release(target_);
+    Release(m_target);
 }
 
 bool NetworkPort::Claim(const std::string& target) {
-    std::lock_guard<std::mutex> guard(claimLock);
+    std::lock_guard<std::mutex> guard(g_claimLock);
     return Claimed().insert(target).second;
 }
 
 void NetworkPort::Release(const std::string& target) {
-    std::lock_guard<std::mutex> guard(claimLock);
+    std::lock_guard<std::mutex> guard(g_claimLock);
     Claimed().erase(target);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// A network serial port behind a HANDLE: what CreateFileA, ReadFile, WriteFile, the line
-// configuration and the modem-line calls do when the namespace entry is
-// "rfc2217://HOST:PORT". Reads and writes keep a local device's time-out rules: the
-// callers run the same engine and ask here only for the bytes.
+// A network serial port behind a HANDLE: the parts of CreateFileA, ReadFile, WriteFile,
+// the line configuration and the modem-line calls for a namespace entry
+// "rfc2217://HOST:PORT" (rules in platform/comm/comm.h). ReadFile and WriteFile run
+// their own time-out engine and ask here only for the bytes.
 #include <cstdint>
 #include <string>
 
@@ -23,17 +23,17 @@ constexpr uint64_t kAnswerMilliseconds = 2000;     // answers to line settings
 // as a held device is.
 class NetworkPort {
   public:
-    NetworkPort(std::string target, int fd) : target_(std::move(target)), session_(fd) {}
+    NetworkPort(std::string target, int fd) : m_target(std::move(target)), m_session(fd) {}
     NetworkPort(const NetworkPort&) = delete;
     NetworkPort& operator=(const NetworkPort&) = delete;
     ~NetworkPort();
     static bool Claim(const std::string& target);
     static void Release(const std::string& target);
-    Rfc2217Session& Session() { return session_; }
+    Rfc2217Session& Session() { return m_session; }
 
   private:
-    std::string target_;
-    Rfc2217Session session_;
+    std::string m_target;
+    Rfc2217Session m_session;
 };
 
 // Connects record to target and negotiates; record.record holds the initial DCB
@@ -50,7 +50,7 @@ BOOL WriteNetworkPort(CommHandle& record, const BYTE* bytes, DWORD count, int64_
                       DWORD* done);
 
 BOOL GetNetworkPortState(CommHandle& record, DCB* dcb);
-// All or nothing: every setting is sent and must come back acknowledged as asked.
+// Sends every setting and compares the acknowledgements with what was asked.
 BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb);
 // Modem lines and break; sent without waiting for an answer.
 BOOL EscapeNetworkPort(CommHandle& record, DWORD function);

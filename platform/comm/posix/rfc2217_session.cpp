@@ -39,17 +39,17 @@ void Rfc2217Session::StartNegotiation() {
     std::vector<uint8_t> out;
     for (const uint8_t option : {kOptionComPort, kOptionBinary, kOptionSuppressGoAhead}) {
         AppendNegotiation(out, kWill, option);
-        us_[option].asked = true;
+        m_us[option].asked = true;
     }
     for (const uint8_t option : {kOptionBinary, kOptionSuppressGoAhead}) {
         AppendNegotiation(out, kDo, option);
-        them_[option].asked = true;
+        m_them[option].asked = true;
     }
     Queue(out);
 }
 
 void Rfc2217Session::Queue(const std::vector<uint8_t>& bytes) {
-    outbox_.insert(outbox_.end(), bytes.begin(), bytes.end());
+    m_outbox.insert(m_outbox.end(), bytes.begin(), bytes.end());
 }
 
 void Rfc2217Session::QueueComPortByte(ComPortCommand command, uint8_t value) {
@@ -70,7 +70,7 @@ void Rfc2217Session::SendLine(const RemoteLine& line) {
     QueueComPortByte(ComPortCommand::kSetParity, line.parity);
     QueueComPortByte(ComPortCommand::kSetStopSize, line.stopSize);
     QueueComPortByte(ComPortCommand::kSetControl, line.flow);
-    awaiting_ |= kAnswerLine;
+    m_awaiting |= kAnswerLine;
 }
 
 void Rfc2217Session::SetModemStateMask(uint8_t mask) {
@@ -83,7 +83,7 @@ void Rfc2217Session::SetLineStateMask(uint8_t mask) {
 
 void Rfc2217Session::PurgeReceived() {
     QueueComPortByte(ComPortCommand::kPurgeData, kPurgeReceive);
-    awaiting_ |= kAnswerPurge;
+    m_awaiting |= kAnswerPurge;
 }
 
 void Rfc2217Session::SetControl(uint8_t value) {
@@ -91,28 +91,29 @@ void Rfc2217Session::SetControl(uint8_t value) {
 }
 
 Rfc2217Session::Io Rfc2217Session::Fail(int error) {
-    if (!broken_) {
-        broken_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
+    if (!m_broken) {
+        m_broken = true;
+        ::shutdown(m_fd, SHUT_RDWR);
     }
     errno = error;
     return Io::kFailed;
 }
 
 Rfc2217Session::Io Rfc2217Session::Flush() {
-    if (broken_) return Fail(EPROTO);
+    if (m_broken) return Fail(EPROTO);
     bool progress = false;
-    while (!outbox_.empty()) {
-        const ssize_t n = ::send(fd_, outbox_.data(), outbox_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (!m_outbox.empty()) {
+        const ssize_t n =
+            ::send(m_fd, m_outbox.data(), m_outbox.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
-            outbox_.erase(outbox_.begin(), outbox_.begin() + n);
+            m_outbox.erase(m_outbox.begin(), m_outbox.begin() + n);
             progress = true;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n < 0 && ConnectionLost(errno)) {
-            hungUp_ = true;
+            m_hungUp = true;
             return Io::kHungUp;
         }
         return Io::kFailed;
@@ -121,18 +122,18 @@ Rfc2217Session::Io Rfc2217Session::Flush() {
 }
 
 long Rfc2217Session::SendData(const uint8_t* bytes, size_t count) {
-    if (!outbox_.empty()) return 0;
+    if (!m_outbox.empty()) return 0;
     size_t taken = 0;
     std::vector<uint8_t> wire;
     while (taken < count) {
         const size_t chunk = std::min(count - taken, kSendChunk);
         wire.clear();
         AppendData(wire, std::span(bytes + taken, chunk));
-        const ssize_t n = ::send(fd_, wire.data(), wire.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(m_fd, wire.data(), wire.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n < 0) {
-            if (ConnectionLost(errno)) hungUp_ = true;
+            if (ConnectionLost(errno)) m_hungUp = true;
             return -1;
         }
         // Count the data bytes whose wire form went out whole; a doubled 0xFF cut in two
@@ -141,7 +142,7 @@ long Rfc2217Session::SendData(const uint8_t* bytes, size_t count) {
         size_t source = 0;
         while (sent < static_cast<size_t>(n)) {
             const size_t length = bytes[taken + source] == kIac ? 2 : 1;
-            if (sent + length > static_cast<size_t>(n)) outbox_.push_back(kIac);
+            if (sent + length > static_cast<size_t>(n)) m_outbox.push_back(kIac);
             sent += length;
             ++source;
         }
@@ -174,22 +175,22 @@ void Rfc2217Session::Negotiate(uint8_t verb, uint8_t option) {
     std::vector<uint8_t> out;
     switch (verb) {
         case kDo:
-            Asked(us_[option], option, kWill, kWont, out);
+            Asked(m_us[option], option, kWill, kWont, out);
             break;
         case kDont:
-            if (option == kOptionComPort && (us_[option].asked || us_[option].enabled)) {
-                comPortRefused_ = true;
+            if (option == kOptionComPort && (m_us[option].asked || m_us[option].enabled)) {
+                m_comPortRefused = true;
             }
-            Stopped(us_[option], option, kWont, out);
+            Stopped(m_us[option], option, kWont, out);
             break;
         case kWill:
-            Asked(them_[option], option, kDo, kDont, out);
+            Asked(m_them[option], option, kDo, kDont, out);
             break;
         case kWont:
-            Stopped(them_[option], option, kDont, out);
+            Stopped(m_them[option], option, kDont, out);
             break;
     }
-    usComPort_ = us_[kOptionComPort].enabled;
+    m_usComPort = m_us[kOptionComPort].enabled;
     Queue(out);
 }
 
@@ -204,36 +205,36 @@ void Rfc2217Session::HandleComPort(const std::vector<uint8_t>& payload) {
     const auto value = static_cast<uint8_t>(message->value);
     switch (message->command) {
         case ComPortCommand::kSetBaudRate:
-            acknowledged_.baud = message->value;
-            awaiting_ &= ~kAnswerBaud;
+            m_acknowledged.baud = message->value;
+            m_awaiting &= ~kAnswerBaud;
             break;
         case ComPortCommand::kSetDataSize:
-            acknowledged_.dataSize = value;
-            awaiting_ &= ~kAnswerDataSize;
+            m_acknowledged.dataSize = value;
+            m_awaiting &= ~kAnswerDataSize;
             break;
         case ComPortCommand::kSetParity:
-            acknowledged_.parity = value;
-            awaiting_ &= ~kAnswerParity;
+            m_acknowledged.parity = value;
+            m_awaiting &= ~kAnswerParity;
             break;
         case ComPortCommand::kSetStopSize:
-            acknowledged_.stopSize = value;
-            awaiting_ &= ~kAnswerStopSize;
+            m_acknowledged.stopSize = value;
+            m_awaiting &= ~kAnswerStopSize;
             break;
         case ComPortCommand::kSetControl:
             if (value == kControlFlowNone || value == kControlFlowXonXoff ||
                 value == kControlFlowHardware) {
-                acknowledged_.flow = value;
-                awaiting_ &= ~kAnswerFlow;
+                m_acknowledged.flow = value;
+                m_awaiting &= ~kAnswerFlow;
             }
             break;
         case ComPortCommand::kNotifyModemState:
-            modemState_ = value;
-            if (value != 0) modemKnown_ = true;
+            m_modemState = value;
+            if (value != 0) m_modemKnown = true;
             break;
         case ComPortCommand::kPurgeData:
             if (value == kPurgeReceive || value == kPurgeBoth) {
                 DropData();
-                awaiting_ &= ~kAnswerPurge;
+                m_awaiting &= ~kAnswerPurge;
             }
             break;
         default:
@@ -242,30 +243,30 @@ void Rfc2217Session::HandleComPort(const std::vector<uint8_t>& payload) {
 }
 
 Rfc2217Session::Io Rfc2217Session::Receive() {
-    if (broken_) return Fail(EPROTO);
+    if (m_broken) return Fail(EPROTO);
     uint8_t raw[kReceiveChunk];
     ssize_t n;
     do {
-        n = ::recv(fd_, raw, sizeof raw, MSG_DONTWAIT);
+        n = ::recv(m_fd, raw, sizeof raw, MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Io::kIdle;
     if (n == 0 || (n < 0 && ConnectionLost(errno))) {
-        hungUp_ = true;
+        m_hungUp = true;
         return Io::kHungUp;
     }
     if (n < 0) return Io::kFailed;
-    receivedAnything_ = true;
+    m_receivedAnything = true;
 
     // While a purge is awaited, what came before its answer is dropped and what came
     // after is kept, so the stream is taken a byte at a time then, in order.
-    const size_t step = (awaiting_ & kAnswerPurge) ? 1 : static_cast<size_t>(n);
+    const size_t step = (m_awaiting & kAnswerPurge) ? 1 : static_cast<size_t>(n);
     for (size_t at = 0; at < static_cast<size_t>(n); at += step) {
         std::vector<uint8_t> data;
         std::vector<Message> messages;
         const bool wellFormed =
-            decoder_.Feed(std::span<const uint8_t>(raw + at, step), &data, &messages);
-        const size_t room = kMaxKeptData - std::min(kMaxKeptData, data_.size() - dataStart_);
-        data_.insert(data_.end(), data.begin(), data.begin() + std::min(room, data.size()));
+            m_decoder.Feed(std::span<const uint8_t>(raw + at, step), &data, &messages);
+        const size_t room = kMaxKeptData - std::min(kMaxKeptData, m_data.size() - m_dataStart);
+        m_data.insert(m_data.end(), data.begin(), data.begin() + std::min(room, data.size()));
         for (const Message& message : messages) {
             if (message.kind == Message::Kind::kNegotiation) {
                 Negotiate(message.code, message.option);
@@ -274,8 +275,8 @@ Rfc2217Session::Io Rfc2217Session::Receive() {
                 HandleComPort(message.payload);
             }
         }
-        if (!wellFormed || outbox_.size() > kMaxQueued) return Fail(EPROTO);
-        if (broken_) return Io::kFailed;
+        if (!wellFormed || m_outbox.size() > kMaxQueued) return Fail(EPROTO);
+        if (m_broken) return Io::kFailed;
     }
     // Answers to the server's negotiations leave at once.
     const Io flushed = Flush();
@@ -301,22 +302,22 @@ Rfc2217Session::Io Rfc2217Session::Exchange() {
 }
 
 size_t Rfc2217Session::TakeData(uint8_t* buffer, size_t count) {
-    const size_t n = std::min(count, data_.size() - dataStart_);
+    const size_t n = std::min(count, m_data.size() - m_dataStart);
     if (n == 0) return 0;
-    std::memcpy(buffer, data_.data() + dataStart_, n);
-    dataStart_ += n;
-    if (dataStart_ == data_.size()) {
+    std::memcpy(buffer, m_data.data() + m_dataStart, n);
+    m_dataStart += n;
+    if (m_dataStart == m_data.size()) {
         DropData();
-    } else if (dataStart_ >= kReceiveChunk) {
-        data_.erase(data_.begin(), data_.begin() + static_cast<long>(dataStart_));
-        dataStart_ = 0;
+    } else if (m_dataStart >= kReceiveChunk) {
+        m_data.erase(m_data.begin(), m_data.begin() + static_cast<long>(m_dataStart));
+        m_dataStart = 0;
     }
     return n;
 }
 
 void Rfc2217Session::DropData() {
-    data_.clear();
-    dataStart_ = 0;
+    m_data.clear();
+    m_dataStart = 0;
 }
 
 }  // namespace posbench::comm

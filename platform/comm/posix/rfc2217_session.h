@@ -39,13 +39,13 @@ class Rfc2217Session {
     enum class Io { kIdle, kProgress, kHungUp, kFailed };
 
     // fd is the connected socket, owned by the caller.
-    explicit Rfc2217Session(int fd) : fd_(fd) {}
+    explicit Rfc2217Session(int fd) : m_fd(fd) {}
 
     // Asks for BINARY and SUPPRESS-GO-AHEAD both ways and offers the COM-PORT option.
     void StartNegotiation();
-    bool ComPortAccepted() const { return usComPort_; }
-    bool ComPortRefused() const { return comPortRefused_; }
-    bool ReceivedAnything() const { return receivedAnything_; }
+    bool ComPortAccepted() const { return m_usComPort; }
+    bool ComPortRefused() const { return m_comPortRefused; }
+    bool ReceivedAnything() const { return m_receivedAnything; }
 
     // Queue COM-PORT commands. The line ones expect answers (Awaiting()).
     void AskLine();
@@ -54,20 +54,20 @@ class Rfc2217Session {
     void SetLineStateMask(uint8_t mask);
     void PurgeReceived();
     void SetControl(uint8_t value);
-    unsigned Awaiting() const { return awaiting_; }
+    unsigned Awaiting() const { return m_awaiting; }
 
-    const RemoteLine& Acknowledged() const { return acknowledged_; }
-    void AssumeLine(const RemoteLine& line) { acknowledged_ = line; }
+    const RemoteLine& Acknowledged() const { return m_acknowledged; }
+    void AssumeLine(const RemoteLine& line) { m_acknowledged = line; }
 
     // CTS as the server last reported it. A server that has reported no line at all
     // high, and no change, may have no modem lines to report (ser2net serving a
     // pseudo-terminal sends 0 once): until it reports one, CTS counts as high.
-    bool CtsLow() const { return modemKnown_ && !(modemState_ & telnet::kModemCts); }
-    uint8_t ModemState() const { return modemState_; }
+    bool CtsLow() const { return m_modemKnown && !(m_modemState & telnet::kModemCts); }
+    uint8_t ModemState() const { return m_modemState; }
 
     // Sends what is queued as far as the socket takes it. kFailed leaves errno set.
     Io Flush();
-    bool OutboxEmpty() const { return outbox_.empty(); }
+    bool OutboxEmpty() const { return m_outbox.empty(); }
     // Sends data bytes, escaped, as far as the socket takes them, once the queue is out;
     // gives how many were taken (the rest of a half-sent escape is queued), or -1 with
     // errno set.
@@ -81,12 +81,12 @@ class Rfc2217Session {
     // ReceiveAll, then Flush: kHungUp or kFailed from either, else kProgress.
     Io Exchange();
     size_t TakeData(uint8_t* buffer, size_t count);
-    bool HasData() const { return dataStart_ < data_.size(); }
+    bool HasData() const { return m_dataStart < m_data.size(); }
     void DropData();
 
     // True once the stream was found broken; the connection is shut down then.
-    bool Broken() const { return broken_; }
-    bool HungUp() const { return hungUp_; }
+    bool Broken() const { return m_broken; }
+    bool HungUp() const { return m_hungUp; }
 
   private:
     struct Option {
@@ -103,22 +103,22 @@ class Rfc2217Session {
     Io Fail(int error);
     static bool Acceptable(uint8_t option);
 
-    int fd_;
-    telnet::Decoder decoder_;
-    std::vector<uint8_t> outbox_;
-    std::vector<uint8_t> data_;
-    size_t dataStart_ = 0;
-    Option us_[256];    // options we perform (WILL)
-    Option them_[256];  // options the server performs
-    bool usComPort_ = false;
-    bool comPortRefused_ = false;
-    bool receivedAnything_ = false;
-    unsigned awaiting_ = 0;
-    RemoteLine acknowledged_;
-    uint8_t modemState_ = 0;
-    bool modemKnown_ = false;
-    bool broken_ = false;
-    bool hungUp_ = false;
+    int m_fd;
+    telnet::Decoder m_decoder;
+    std::vector<uint8_t> m_outbox;
+    std::vector<uint8_t> m_data;
+    size_t m_dataStart = 0;
+    Option m_us[256];    // options we perform (WILL)
+    Option m_them[256];  // options the server performs
+    bool m_usComPort = false;
+    bool m_comPortRefused = false;
+    bool m_receivedAnything = false;
+    unsigned m_awaiting = 0;
+    RemoteLine m_acknowledged;
+    uint8_t m_modemState = 0;
+    bool m_modemKnown = false;
+    bool m_broken = false;
+    bool m_hungUp = false;
 };
 
 }  // namespace posbench::comm

@@ -20,19 +20,19 @@ constexpr char kDefaultLockDir[] = "/var/lock";
 
 // The lock files this process made, so that a lock naming our own PID tells a line we
 // hold apart from a lock left behind by an earlier process that had the same PID.
-std::mutex ownedLock;
+std::mutex g_ownedLock;
 std::set<std::string>& Owned() {
     static auto* owned = new std::set<std::string>;
     return *owned;
 }
 
 bool IsOwned(const std::string& path) {
-    std::lock_guard<std::mutex> guard(ownedLock);
+    std::lock_guard<std::mutex> guard(g_ownedLock);
     return Owned().count(path) != 0;
 }
 
 void SetOwned(const std::string& path, bool owned) {
-    std::lock_guard<std::mutex> guard(ownedLock);
+    std::lock_guard<std::mutex> guard(g_ownedLock);
     if (owned) {
         Owned().insert(path);
     } else {
@@ -111,7 +111,7 @@ UucpLock::Result UucpLock::Acquire(const std::string& devicePath, UucpLock* lock
         if (CreateLockFile(path)) {
             SetOwned(path, true);
             lock->Release();
-            lock->path_ = path;
+            lock->m_path = path;
             return Result::kLocked;
         }
         const bool exists = errno == EEXIST;
@@ -132,12 +132,12 @@ UucpLock::Result UucpLock::Acquire(const std::string& devicePath, UucpLock* lock
     return Result::kHeld;
 }
 
-UucpLock::UucpLock(UucpLock&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+UucpLock::UucpLock(UucpLock&& other) noexcept : m_path(std::exchange(other.m_path, {})) {}
 
 UucpLock& UucpLock::operator=(UucpLock&& other) noexcept {
     if (this != &other) {
         Release();
-        path_ = std::exchange(other.path_, {});
+        m_path = std::exchange(other.m_path, {});
     }
     return *this;
 }
@@ -147,10 +147,10 @@ UucpLock::~UucpLock() {
 }
 
 void UucpLock::Release() {
-    if (path_.empty()) return;
-    if (LockOwner(path_) == ::getpid()) ::unlink(path_.c_str());
-    SetOwned(path_, false);
-    path_.clear();
+    if (m_path.empty()) return;
+    if (LockOwner(m_path) == ::getpid()) ::unlink(m_path.c_str());
+    SetOwned(m_path, false);
+    m_path.clear();
 }
 
 }  // namespace posbench::comm

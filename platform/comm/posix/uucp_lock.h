@@ -35,10 +35,10 @@ class UucpLock {
     ~UucpLock();
 
     void Release();
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return m_path; }
 
   private:
-    std::string path_;
+    std::string m_path;
 };
 
 }  // namespace posbench::comm

@@ -1,8 +1,7 @@
-// WriteFile on a device: a blocking write ended by the write time-outs of the handle.
-// total = WriteTotalTimeoutMultiplier x bytes + WriteTotalTimeoutConstant, counted from
-// the call; none when both are 0, and then the write waits until every byte is taken.
-// The write ends when its bytes have left the output queue (on the wire, on a UART);
-// one that runs out of time fails with ERROR_SEM_TIMEOUT and reports the bytes that left.
+// WriteFile (rules in platform/comm/comm.h): non-blocking writes while the driver takes
+// bytes, poll with the handle's timerfd at the deadline while it does not, then a wait
+// for the output queue to empty (output_drain.h). A network port writes through its
+// session.
 #include <poll.h>
 #include <unistd.h>
 

@@ -15,12 +15,31 @@
 #include "platform/launch/drive_path.h"
 #include "platform/launch/parameter_split.h"
 #include "platform/launch/posix/child_reaper.h"
-#include "platform/launch/posix/spawn_error.h"
+#include "platform/launch/system_launcher.h"
 
 extern char** environ;
 
 namespace posbench::launch {
 namespace {
+
+// The ShellExecuteA result for an errno from starting a program.
+int SpawnErrorResult(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return SE_ERR_FNF;
+        case ENOTDIR:
+            return SE_ERR_PNF;
+        case ENOEXEC:
+            return SE_ERR_BAD_FORMAT;
+        case ENOMEM:
+        case EAGAIN:
+            return SE_ERR_OOM;
+        default:
+            return SE_ERR_ACCESSDENIED;
+    }
+}
 
 HINSTANCE Result(int code) {
     return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(code));
@@ -43,24 +62,25 @@ bool IsDirectory(const std::string& path) {
 class SpawnSetup {
   public:
     SpawnSetup() {
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawnattr_init(&attributes_);
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attributes);
     }
     ~SpawnSetup() {
-        posix_spawnattr_destroy(&attributes_);
-        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&m_attributes);
+        posix_spawn_file_actions_destroy(&m_actions);
     }
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
     bool Prepare(const std::optional<std::string>& directory) {
-        if (directory && posix_spawn_file_actions_addchdir_np(&actions_, directory->c_str()) != 0) {
+        if (directory &&
+            posix_spawn_file_actions_addchdir_np(&m_actions, directory->c_str()) != 0) {
             return false;
         }
         // Our descriptors (an open serial port among them) stay ours.
-        if (posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) !=
+        if (posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) !=
                 0 ||
-            posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) != 0) {
+            posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1) != 0) {
             return false;
         }
         // Signals we ignore or block would otherwise stay ignored or blocked in the child.
@@ -70,9 +90,9 @@ class SpawnSetup {
         sigfillset(&all);
         sigdelset(&all, SIGKILL);
         sigdelset(&all, SIGSTOP);
-        return posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
-               posix_spawnattr_setsigdefault(&attributes_, &all) == 0 &&
-               posix_spawnattr_setflags(&attributes_,
+        return posix_spawnattr_setsigmask(&m_attributes, &none) == 0 &&
+               posix_spawnattr_setsigdefault(&m_attributes, &all) == 0 &&
+               posix_spawnattr_setflags(&m_attributes,
                                         POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
     }
 
@@ -82,12 +102,12 @@ class SpawnSetup {
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        return posix_spawn(pid, program.c_str(), &actions_, &attributes_, argv.data(), environ);
+        return posix_spawn(pid, program.c_str(), &m_actions, &m_attributes, argv.data(), environ);
     }
 
   private:
-    posix_spawn_file_actions_t actions_;
-    posix_spawnattr_t attributes_;
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
 };
 
 }  // namespace
@@ -118,6 +138,11 @@ HINSTANCE SpawnLauncher::Launch(const LaunchRequest& request) {
     }
     ReapInBackground(child);
     return Result(SE_LAUNCHED);
+}
+
+ProgramLauncher& SystemLauncher() {
+    static SpawnLauncher spawner;
+    return spawner;
 }
 
 }  // namespace posbench::launch

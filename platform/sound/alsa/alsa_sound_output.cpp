@@ -23,61 +23,61 @@ void SilenceLibraryMessages() {
 
 }  // namespace
 
-AlsaSoundOutput::AlsaSoundOutput(std::string device) : device_(std::move(device)) {}
+AlsaSoundOutput::AlsaSoundOutput(std::string device) : m_device(std::move(device)) {}
 
 AlsaSoundOutput::~AlsaSoundOutput() {
-    if (pcm_ != nullptr) snd_pcm_close(pcm_);
+    if (m_pcm != nullptr) snd_pcm_close(m_pcm);
 }
 
 bool AlsaSoundOutput::Open(const WaveFormat& format) {
     SilenceLibraryMessages();
-    if (snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-        pcm_ = nullptr;
+    if (snd_pcm_open(&m_pcm, m_device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        m_pcm = nullptr;
         return false;
     }
     const snd_pcm_format_t sampleFormat =
         format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (snd_pcm_nonblock(pcm_, 0) < 0 ||
-        snd_pcm_set_params(pcm_, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+    if (snd_pcm_nonblock(m_pcm, 0) < 0 ||
+        snd_pcm_set_params(m_pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
                            format.samplesPerSecond, 1, kLatencyMicroseconds) < 0) {
-        snd_pcm_close(pcm_);
-        pcm_ = nullptr;
+        snd_pcm_close(m_pcm);
+        m_pcm = nullptr;
         return false;
     }
-    frameBytes_ = format.BytesPerFrame();
+    m_frameBytes = format.BytesPerFrame();
     return true;
 }
 
 bool AlsaSoundOutput::Write(const uint8_t* frames, size_t frameCount) {
     while (frameCount > 0) {
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, frames, frameCount);
+        const snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, frames, frameCount);
         if (written < 0) {
             // An underrun or a suspend is recovered; anything else ends this sound.
-            if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) return false;
+            if (snd_pcm_recover(m_pcm, static_cast<int>(written), 1) < 0) return false;
             continue;
         }
-        frames += static_cast<size_t>(written) * frameBytes_;
+        frames += static_cast<size_t>(written) * m_frameBytes;
         frameCount -= static_cast<size_t>(written);
     }
     return true;
 }
 
 bool AlsaSoundOutput::WaitPlayed(std::chrono::milliseconds step) {
-    if (!draining_) {
+    if (!m_draining) {
         // A draining device is watched, not waited on, so that a new request can stop it.
-        draining_ = true;
-        snd_pcm_nonblock(pcm_, 1);
-        const int result = snd_pcm_drain(pcm_);
+        m_draining = true;
+        snd_pcm_nonblock(m_pcm, 1);
+        const int result = snd_pcm_drain(m_pcm);
         if (result == 0) return true;
         if (result != -EAGAIN) return true;
     }
-    if (snd_pcm_state(pcm_) != SND_PCM_STATE_DRAINING) return true;
+    if (snd_pcm_state(m_pcm) != SND_PCM_STATE_DRAINING) return true;
     std::this_thread::sleep_for(step);
-    return snd_pcm_state(pcm_) != SND_PCM_STATE_DRAINING;
+    return snd_pcm_state(m_pcm) != SND_PCM_STATE_DRAINING;
 }
 
 void AlsaSoundOutput::Stop() {
-    snd_pcm_drop(pcm_);
+    snd_pcm_drop(m_pcm);
 }
 
 }  // namespace posbench::sound

@@ -22,10 +22,10 @@ class AlsaSoundOutput : public SoundOutput {
     void Stop() override;
 
   private:
-    std::string device_;
-    snd_pcm_t* pcm_ = nullptr;
-    size_t frameBytes_ = 0;
-    bool draining_ = false;
+    std::string m_device;
+    snd_pcm_t* m_pcm = nullptr;
+    size_t m_frameBytes = 0;
+    bool m_draining = false;
 };
 
 }  // namespace posbench::sound

@@ -74,26 +74,27 @@ class GroupBoxWidget : public Fl_Widget {
         Paint paint = AskColours(m_control, FL_BACKGROUND_COLOR);
         // A dialog-frame edge: a raised double edge and a face line around the whole box,
         // with the group's own frame and caption inside it.
-        int X = x(), Y = y(), W = w(), H = h();
+        int left = x(), top = y(), width = w(), height = h();
         if (m_control->styles & style::DialogFrame) {
-            fl_draw_box(FL_UP_FRAME, X, Y, W, H, FL_BACKGROUND_COLOR);
+            fl_draw_box(FL_UP_FRAME, left, top, width, height, FL_BACKGROUND_COLOR);
             const int edge = Fl::box_dx(FL_UP_FRAME) + 1;
-            X += edge;
-            Y += edge;
-            W -= 2 * edge;
-            H -= 2 * edge;
+            left += edge;
+            top += edge;
+            width -= 2 * edge;
+            height -= 2 * edge;
         }
         fl_font(labelfont(), labelsize());
         const std::string caption = MenuEntryText(m_control->text);
         int textWidth = caption.empty() ? 0 : static_cast<int>(fl_width(caption.c_str())) + 4;
-        int lineY = Y + fl_height() / 2;
-        fl_draw_box(FL_ENGRAVED_FRAME, X, lineY, W, H - (lineY - Y), FL_BLACK);
+        int lineY = top + fl_height() / 2;
+        fl_draw_box(FL_ENGRAVED_FRAME, left, lineY, width, height - (lineY - top), FL_BLACK);
         if (textWidth == 0) return;
-        int textX = (m_control->styles & style::Centered) ? X + (W - textWidth) / 2 : X + 6;
+        int textX =
+            (m_control->styles & style::Centered) ? left + (width - textWidth) / 2 : left + 6;
         fl_color(parent() ? parent()->color() : FL_BACKGROUND_COLOR);
-        fl_rectf(textX, Y, textWidth, fl_height());
+        fl_rectf(textX, top, textWidth, fl_height());
         fl_color(active_r() ? paint.text : fl_inactive(paint.text));
-        fl_draw(caption.c_str(), textX + 2, Y, textWidth, fl_height(),
+        fl_draw(caption.c_str(), textX + 2, top, textWidth, fl_height(),
                 FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace posbench::vscale;
+
 TEST(NciResponder, AnswersEachCommandEndedByCr) {
     NciResponder scale(ScaleSettings{});
     // A request may arrive byte by byte.

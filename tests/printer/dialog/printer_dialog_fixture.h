@@ -23,6 +23,9 @@
 
 namespace corvane_testing {
 
+using posbench::printer::CorvaneResources;
+using posbench::printer::ThePrinterLink;
+
 using posbench::printer::testing::Bytes;
 using posbench::ui::testing::HeadlessDriver;
 

@@ -17,6 +17,12 @@
 #include "scale/valmora_resources.h"
 #include "tests/support/private_namespace.h"
 
+using posbench::scale::TheScaleLink;
+using posbench::scale::TheSerialPort;
+using posbench::scale::ValmoraResources;
+using posbench::vscale::ScaleSettings;
+using posbench::vscale::VirtualScale;
+
 class ValmoraTest : public ::testing::Test {
   protected:
     void SetUp() override { posbench::ui::RegisterResources(ValmoraResources()); }

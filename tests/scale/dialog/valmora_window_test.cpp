@@ -28,6 +28,8 @@ extern char** environ;
 
 namespace {
 
+using namespace posbench::vscale;
+
 using namespace posbench::xsession;
 using posbench::testing::PrivateNamespace;
 using posbench::testing::SpawnedProgram;

@@ -1,5 +1,6 @@
-#include "serial/line_settings_edit.h"
+#include "serial/line_settings.h"
 
+namespace posbench::serial {
 namespace {
 
 // The handshake members each flow control sets; kAsRead keeps the member as it was read.
@@ -49,3 +50,35 @@ void ApplyLineSettings(DCB& dcb, DWORD baudRate, Parity parity, BYTE dataBits, S
     dcb.fDsrSensitivity = 0;
     ApplyFlowControl(dcb, flowControl);
 }
+
+const char* ParityName(BYTE parity) {
+    switch (parity) {
+        case NOPARITY:
+            return "None";
+        case ODDPARITY:
+            return "Odd";
+        case EVENPARITY:
+            return "Even";
+        case MARKPARITY:
+            return "Mark";
+        case SPACEPARITY:
+            return "Space";
+        default:
+            return "Not Defined";
+    }
+}
+
+const char* StopBitsName(BYTE stopBits) {
+    switch (stopBits) {
+        case ONESTOPBIT:
+            return "1 stop bit";
+        case ONE5STOPBITS:
+            return "1.5 stop bit";
+        case TWOSTOPBITS:
+            return "2 stop bit";
+        default:
+            return "Not Defined";
+    }
+}
+
+}  // namespace posbench::serial

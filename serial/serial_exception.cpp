@@ -1,3 +1,0 @@
-#include "serial/serial_exception.h"
-
-IMPLEMENT_DYNAMIC(CSerialException, CException)
