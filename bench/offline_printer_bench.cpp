@@ -12,8 +12,8 @@
 #include "platform/ui/message_box.h"
 #include "printer/printer_device_calls.h"
 #include "printer/printer_link.h"
-#include "tests/support/private_namespace.h"
 #include "tests/platform/comm/rfc2217/rfc2217_servers.h"
+#include "tests/support/private_namespace.h"
 
 namespace {
 

@@ -28,6 +28,9 @@
 #include "scale/scale_link.h"
 #include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 
+using namespace posbench::vscale;
+using namespace posbench::scale;
+
 namespace {
 
 using posbench::bench::Lateness;

@@ -33,6 +33,9 @@
 #include "scale/scale_link.h"
 #include "scale/valmora_resources.h"
 
+using namespace posbench::scale;
+using namespace posbench::printer;
+
 extern char** environ;
 
 namespace {

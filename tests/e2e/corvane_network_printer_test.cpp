@@ -19,10 +19,12 @@
 #include "printer/corvane_resources.h"
 #include "printer/printer_dlg.h"
 #include "printer/the_printer_link.h"
+#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 #include "tests/printer/dialog/printer_dialog_fixture.h"
 #include "tests/printer/dialog/sample_receipt_check.h"
 #include "tests/support/private_namespace.h"
-#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
+
+using namespace posbench::printer;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 #include "tests/scale/dialog/valmora_fixture.h"
 
+using namespace posbench::vscale;
+
 namespace {
 
 using posbench::comm::testing::PyserialServer;

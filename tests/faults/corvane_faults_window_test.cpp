@@ -67,7 +67,8 @@ class CorvaneFaults : public ::testing::Test {
     void TearDown() override {
         if (m_window) {
             Click(kExit);
-            EXPECT_EQ(m_corvane->WaitExit(std::chrono::seconds(10)), std::optional<int>(0)) << "Exit did not end Corvane";
+            EXPECT_EQ(m_corvane->WaitExit(std::chrono::seconds(10)), std::optional<int>(0))
+                << "Exit did not end Corvane";
         }
         unsetenv("POSBENCH_DRIVE_C");
     }
@@ -93,8 +94,9 @@ class CorvaneFaults : public ::testing::Test {
     }
 
     void StartCorvane() {
-        m_corvane = std::make_unique<SpawnedProgram>(std::vector<std::string>{CORVANE_PROGRAM},
-                                                     LoggedIn(m_names.root, m_names.root + "/corvane.log"));
+        m_corvane =
+            std::make_unique<SpawnedProgram>(std::vector<std::string>{CORVANE_PROGRAM},
+                                             LoggedIn(m_names.root, m_names.root + "/corvane.log"));
         ASSERT_TRUE(m_corvane->Started());
         m_window = std::make_unique<OperatorWindow>("Corvane", 425);
         ASSERT_TRUE(m_window->Found()) << ReadText(m_names.root + "/corvane.log");
@@ -249,7 +251,8 @@ TEST_P(CorvaneDrawer, DrawerProgramThatCannotRunOrNeverEndsChangesNothing) {
     EXPECT_EQ(WaitFor([&] { return fs::exists(pidFile); }, GetParam().runs ? 20 : 1),
               GetParam().runs);
     Click(kExit);
-    EXPECT_EQ(m_corvane->WaitExit(std::chrono::seconds(10)), std::optional<int>(0)) << "Exit did not end Corvane";
+    EXPECT_EQ(m_corvane->WaitExit(std::chrono::seconds(10)), std::optional<int>(0))
+        << "Exit did not end Corvane";
     m_window.reset();
     if (fs::exists(pidFile)) ::kill(std::atoi(ReadText(pidFile.string()).c_str()), SIGKILL);
 }

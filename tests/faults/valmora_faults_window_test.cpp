@@ -19,6 +19,8 @@
 #include "tests/support/spawned_program.h"
 #include "tests/support/x_session.h"
 
+using namespace posbench::vscale;
+
 namespace {
 
 using posbench::faults::AnswerBox;
@@ -37,7 +39,8 @@ class ValmoraFaults : public ::testing::Test {
     void TearDown() override {
         if (!m_window) return;
         m_window->Click(287, 284);  // EXIT
-        EXPECT_EQ(m_program->WaitExit(std::chrono::seconds(10)), std::optional<int>(0)) << "EXIT did not end Valmora";
+        EXPECT_EQ(m_program->WaitExit(std::chrono::seconds(10)), std::optional<int>(0))
+            << "EXIT did not end Valmora";
     }
 
     // The scale on COM7, replacing the one there was.
