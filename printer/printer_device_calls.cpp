@@ -42,12 +42,12 @@ PrinterDeviceCalls& CurrentPrinterDeviceCalls() {
 }
 
 ScopedPrinterDeviceCalls::ScopedPrinterDeviceCalls(PrinterDeviceCalls& calls)
-    : previous_(g_installed) {
+    : m_previous(g_installed) {
     g_installed = &calls;
 }
 
 ScopedPrinterDeviceCalls::~ScopedPrinterDeviceCalls() {
-    g_installed = previous_;
+    g_installed = m_previous;
 }
 
 }  // namespace posbench::printer

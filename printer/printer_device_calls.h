@@ -32,7 +32,7 @@ class ScopedPrinterDeviceCalls {
     ScopedPrinterDeviceCalls& operator=(const ScopedPrinterDeviceCalls&) = delete;
 
   private:
-    PrinterDeviceCalls* previous_;
+    PrinterDeviceCalls* m_previous;
 };
 
 }  // namespace posbench::printer

@@ -17,12 +17,12 @@ std::tm ReceiptLocalTime() {
     return (g_installed != nullptr ? *g_installed : g_systemClock).LocalTime();
 }
 
-ScopedReceiptClock::ScopedReceiptClock(ReceiptClock& clock) : previous_(g_installed) {
+ScopedReceiptClock::ScopedReceiptClock(ReceiptClock& clock) : m_previous(g_installed) {
     g_installed = &clock;
 }
 
 ScopedReceiptClock::~ScopedReceiptClock() {
-    g_installed = previous_;
+    g_installed = m_previous;
 }
 
 }  // namespace posbench::printer

@@ -22,7 +22,7 @@ class ScopedReceiptClock {
     ScopedReceiptClock& operator=(const ScopedReceiptClock&) = delete;
 
   private:
-    ReceiptClock* previous_;
+    ReceiptClock* m_previous;
 };
 
 }  // namespace posbench::printer

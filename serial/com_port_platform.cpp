@@ -30,10 +30,10 @@ ComPortCalls& CurrentComPortCalls() {
     return g_installed != nullptr ? *g_installed : g_systemCalls;
 }
 
-ScopedComPortCalls::ScopedComPortCalls(ComPortCalls& calls) : previous_(g_installed) {
+ScopedComPortCalls::ScopedComPortCalls(ComPortCalls& calls) : m_previous(g_installed) {
     g_installed = &calls;
 }
 
 ScopedComPortCalls::~ScopedComPortCalls() {
-    g_installed = previous_;
+    g_installed = m_previous;
 }

@@ -25,5 +25,5 @@ class ScopedComPortCalls {
     ScopedComPortCalls& operator=(const ScopedComPortCalls&) = delete;
 
   private:
-    ComPortCalls* previous_;
+    ComPortCalls* m_previous;
 };

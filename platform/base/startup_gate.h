@@ -10,29 +10,29 @@
 namespace posbench {
 
 namespace startup_gate_detail {
-inline std::mutex mutex;
-inline std::condition_variable opened;
-inline bool held = false;
+inline std::mutex g_mutex;
+inline std::condition_variable g_opened;
+inline bool g_held = false;
 }  // namespace startup_gate_detail
 
 inline void HoldStartupGate() {
-    std::lock_guard lock(startup_gate_detail::mutex);
-    startup_gate_detail::held = true;
+    std::lock_guard lock(startup_gate_detail::g_mutex);
+    startup_gate_detail::g_held = true;
 }
 
 inline void OpenStartupGate() {
     {
-        std::lock_guard lock(startup_gate_detail::mutex);
-        startup_gate_detail::held = false;
+        std::lock_guard lock(startup_gate_detail::g_mutex);
+        startup_gate_detail::g_held = false;
     }
-    startup_gate_detail::opened.notify_all();
+    startup_gate_detail::g_opened.notify_all();
 }
 
 // Returns once the gate is open, or after `limit` at the latest, so that a window that
 // never paints cannot hold the work back for long.
 inline void WaitForStartupGate(std::chrono::milliseconds limit) {
-    std::unique_lock lock(startup_gate_detail::mutex);
-    startup_gate_detail::opened.wait_for(lock, limit, [] { return !startup_gate_detail::held; });
+    std::unique_lock lock(startup_gate_detail::g_mutex);
+    startup_gate_detail::g_opened.wait_for(lock, limit, [] { return !startup_gate_detail::g_held; });
 }
 
 }  // namespace posbench

@@ -53,13 +53,13 @@ MessageBoxPresenter* SetMessageBoxPresenter(MessageBoxPresenter* presenter);
 class ScopedMessageBoxPresenter {
   public:
     explicit ScopedMessageBoxPresenter(MessageBoxPresenter& presenter)
-        : previous_(SetMessageBoxPresenter(&presenter)) {}
-    ~ScopedMessageBoxPresenter() { SetMessageBoxPresenter(previous_); }
+        : m_previous(SetMessageBoxPresenter(&presenter)) {}
+    ~ScopedMessageBoxPresenter() { SetMessageBoxPresenter(m_previous); }
     ScopedMessageBoxPresenter(const ScopedMessageBoxPresenter&) = delete;
     ScopedMessageBoxPresenter& operator=(const ScopedMessageBoxPresenter&) = delete;
 
   private:
-    MessageBoxPresenter* previous_;
+    MessageBoxPresenter* m_previous;
 };
 
 }  // namespace posbench::ui

@@ -96,13 +96,13 @@ class ChildProcess {
         std::vector<char*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
-        const int started = ::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+        const int started = ::posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);
-        input_ = in[1];
-        output_ = out[0];
-        if (started != 0) pid_ = -1;
+        m_input = in[1];
+        m_output = out[0];
+        if (started != 0) m_pid = -1;
         return started == 0;
     }
     ~ChildProcess() { Stop(); }
@@ -110,18 +110,18 @@ class ChildProcess {
     // The next line of its output within timeoutMs, without the newline.
     std::optional<std::string> ReadLine(int timeoutMs) {
         for (;;) {
-            const size_t newline = buffered_.find('\n');
+            const size_t newline = m_buffered.find('\n');
             if (newline != std::string::npos) {
-                std::string line = buffered_.substr(0, newline);
-                buffered_.erase(0, newline + 1);
+                std::string line = m_buffered.substr(0, newline);
+                m_buffered.erase(0, newline + 1);
                 return line;
             }
-            pollfd watched{output_, POLLIN, 0};
+            pollfd watched{m_output, POLLIN, 0};
             if (::poll(&watched, 1, timeoutMs) <= 0) return std::nullopt;
             char more[4096];
-            const ssize_t n = ::read(output_, more, sizeof more);
+            const ssize_t n = ::read(m_output, more, sizeof more);
             if (n <= 0) return std::nullopt;
-            buffered_.append(more, static_cast<size_t>(n));
+            m_buffered.append(more, static_cast<size_t>(n));
         }
     }
     // Reads its output until a line contains text.
@@ -133,30 +133,30 @@ class ChildProcess {
         }
         return false;
     }
-    bool Send(const std::string& line) { return WriteAll(input_, line + "\n"); }
+    bool Send(const std::string& line) { return WriteAll(m_input, line + "\n"); }
     void Stop() {
-        if (input_ >= 0) ::close(input_);
-        input_ = -1;
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            for (int i = 0; i < 100 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+        if (m_input >= 0) ::close(m_input);
+        m_input = -1;
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            for (int i = 0; i < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) {
                 ::usleep(20'000);
             }
-            if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, nullptr, 0);
+            if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, nullptr, 0);
             }
-            pid_ = -1;
+            m_pid = -1;
         }
-        if (output_ >= 0) ::close(output_);
-        output_ = -1;
+        if (m_output >= 0) ::close(m_output);
+        m_output = -1;
     }
 
   private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
-    std::string buffered_;
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_buffered;
 };
 
 // An RFC 2217 server the project did not write, serving a pseudo-terminal.
@@ -177,75 +177,75 @@ class ThirdPartyServer {
 class PyserialServer : public ThirdPartyServer {
   public:
     bool Start(const std::string& ptyPath, std::string* error) override {
-        if (!process_.Start({"/usr/bin/python3", POSBENCH_PYSERIAL_SERVER, ptyPath})) {
+        if (!m_process.Start({"/usr/bin/python3", POSBENCH_PYSERIAL_SERVER, ptyPath})) {
             *error = "cannot start /usr/bin/python3";
             return false;
         }
-        const auto line = process_.ReadLine(10'000);
+        const auto line = m_process.ReadLine(10'000);
         if (!line || line->rfind("PORT ", 0) != 0) {
             *error = "pyserial server did not start: " + line.value_or("(no output)");
             return false;
         }
-        port_ = static_cast<uint16_t>(std::stoi(line->substr(5)));
+        m_port = static_cast<uint16_t>(std::stoi(line->substr(5)));
         return true;
     }
-    uint16_t Port() const override { return port_; }
-    void Stop() override { process_.Stop(); }
+    uint16_t Port() const override { return m_port; }
+    void Stop() override { m_process.Stop(); }
     bool CanModelLines() const override { return true; }
     // Returns once the server has sent its notice of the change.
     void SetLine(const std::string& line, bool high) override {
-        while (process_.ReadLine(0)) {
+        while (m_process.ReadLine(0)) {
         }
-        process_.Send(line + (high ? " 1" : " 0"));
-        process_.WaitForLine("NOTIFY_MODEMSTATE", 5000);
+        m_process.Send(line + (high ? " 1" : " 0"));
+        m_process.WaitForLine("NOTIFY_MODEMSTATE", 5000);
     }
-    void Drop() { process_.Send("drop"); }
+    void Drop() { m_process.Send("drop"); }
     bool WaitForLog(const std::string& text, int timeoutMs) {
-        return process_.WaitForLine(text, timeoutMs);
+        return m_process.WaitForLine(text, timeoutMs);
     }
     const char* Name() const override { return "pyserial"; }
 
   private:
-    ChildProcess process_;
-    uint16_t port_ = 0;
+    ChildProcess m_process;
+    uint16_t m_port = 0;
 };
 
 class Ser2netServer : public ThirdPartyServer {
   public:
-    explicit Ser2netServer(std::string dir) : dir_(std::move(dir)) {}
+    explicit Ser2netServer(std::string dir) : m_dir(std::move(dir)) {}
     bool Start(const std::string& ptyPath, std::string* error) override {
         // The free port may be taken between the check and the start: try a few.
         for (int attempt = 0; attempt < 5; ++attempt) {
-            port_ = FreeLoopbackPort();
-            const std::string config = dir_ + "/ser2net.yaml";
+            m_port = FreeLoopbackPort();
+            const std::string config = m_dir + "/ser2net.yaml";
             std::ofstream(config) << "%YAML 1.1\n---\nconnection: &test\n"
-                                  << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << port_ << "\n"
+                                  << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << m_port << "\n"
                                   << "  connector: serialdev," << ptyPath << ",9600n81,local\n";
             // timeout bounds its life should the test die before it stops the server.
-            if (!process_.Start({"/usr/bin/timeout", "300", "/usr/sbin/ser2net", "-n", "-c", config,
-                                 "-P", dir_ + "/ser2net.pid"})) {
+            if (!m_process.Start({"/usr/bin/timeout", "300", "/usr/sbin/ser2net", "-n", "-c", config,
+                                 "-P", m_dir + "/ser2net.pid"})) {
                 *error = "cannot start ser2net";
                 return false;
             }
             for (int i = 0; i < 100; ++i) {
-                if (Accepts(port_)) return true;
+                if (Accepts(m_port)) return true;
                 ::usleep(50'000);
             }
-            process_.Stop();
+            m_process.Stop();
         }
         *error = "ser2net did not listen";
         return false;
     }
-    uint16_t Port() const override { return port_; }
-    void Stop() override { process_.Stop(); }
+    uint16_t Port() const override { return m_port; }
+    void Stop() override { m_process.Stop(); }
     bool CanModelLines() const override { return false; }
     void SetLine(const std::string&, bool) override {}
     const char* Name() const override { return "ser2net"; }
 
   private:
-    std::string dir_;
-    ChildProcess process_;
-    uint16_t port_ = 0;
+    std::string m_dir;
+    ChildProcess m_process;
+    uint16_t m_port = 0;
 };
 
 // A server that accepts one client and then runs a script on the raw connection.
@@ -253,35 +253,35 @@ class ScriptedServer {
   public:
     using Script = std::function<void(int client)>;
     explicit ScriptedServer(Script script) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 1);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, script = std::move(script)] {
-            pollfd watched{listener_, POLLIN, 0};
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, script = std::move(script)] {
+            pollfd watched{m_listener, POLLIN, 0};
             if (::poll(&watched, 1, 10'000) <= 0) return;
-            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) return;
             script(client);
             ::close(client);
         });
     }
     ~ScriptedServer() {
-        ::shutdown(listener_, SHUT_RDWR);
-        thread_.join();
-        ::close(listener_);
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
     }
-    uint16_t Port() const { return port_; }
+    uint16_t Port() const { return m_port; }
 
   private:
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::thread thread_;
+    int m_listener = -1;
+    uint16_t m_port = 0;
+    std::thread m_thread;
 };
 
 }  // namespace posbench::comm::testing
