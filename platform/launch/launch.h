@@ -59,9 +59,18 @@ class ProgramLauncher {
     virtual HINSTANCE Launch(const LaunchRequest& request) = 0;
 };
 
-// Installs the launcher for every later request and returns the one it replaces; null
-// restores the real one.
-ProgramLauncher* SetProgramLauncher(ProgramLauncher* launcher);
+// Puts a launcher in place for every request while the object lives, as a test does,
+// and restores the one before it after; with none installed, the real one starts programs.
+class ScopedProgramLauncher {
+  public:
+    explicit ScopedProgramLauncher(ProgramLauncher& launcher);
+    ~ScopedProgramLauncher();
+    ScopedProgramLauncher(const ScopedProgramLauncher&) = delete;
+    ScopedProgramLauncher& operator=(const ScopedProgramLauncher&) = delete;
+
+  private:
+    ProgramLauncher* m_previous;
+};
 
 // The directory that stands for drive C.
 std::string DriveCRoot();

@@ -10,8 +10,11 @@ std::atomic<ProgramLauncher*> g_launcher{nullptr};
 
 }  // namespace
 
-ProgramLauncher* SetProgramLauncher(ProgramLauncher* launcher) {
-    return g_launcher.exchange(launcher);
+ScopedProgramLauncher::ScopedProgramLauncher(ProgramLauncher& launcher)
+    : m_previous(g_launcher.exchange(&launcher)) {}
+
+ScopedProgramLauncher::~ScopedProgramLauncher() {
+    g_launcher.store(m_previous);
 }
 
 }  // namespace posbench::launch

@@ -10,8 +10,10 @@ std::atomic<SoundSink*> g_sink{nullptr};
 
 }  // namespace
 
-SoundSink* SetSoundSink(SoundSink* sink) {
-    return g_sink.exchange(sink);
+ScopedSoundSink::ScopedSoundSink(SoundSink& sink) : m_previous(g_sink.exchange(&sink)) {}
+
+ScopedSoundSink::~ScopedSoundSink() {
+    g_sink.store(m_previous);
 }
 
 }  // namespace posbench::sound

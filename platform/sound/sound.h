@@ -32,8 +32,17 @@ class SoundSink {
     virtual BOOL Play(const std::string& name, DWORD flags) = 0;
 };
 
-// Installs the sink for every later request and returns the one it replaces; null
-// restores the real player.
-SoundSink* SetSoundSink(SoundSink* sink);
+// Puts a sink in place for every request while the object lives, as a test does, and
+// restores the one before it after; with none installed, the real player plays.
+class ScopedSoundSink {
+  public:
+    explicit ScopedSoundSink(SoundSink& sink);
+    ~ScopedSoundSink();
+    ScopedSoundSink(const ScopedSoundSink&) = delete;
+    ScopedSoundSink& operator=(const ScopedSoundSink&) = delete;
+
+  private:
+    SoundSink* m_previous;
+};
 
 }  // namespace posbench::sound

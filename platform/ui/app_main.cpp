@@ -44,13 +44,11 @@ int RunApplication(const ResourceSet& resources) {
         std::fprintf(stderr, "%s: no application object\n", name);
         return 1;
     }
-    Backend* previous = SetBackend(backend.get());
+    const ScopedBackend installed(*backend);
     // The tools' InitInstance runs the main dialog and returns FALSE: no message loop
     // follows, only the exit processing.
     app->InitInstance();
-    int code = app->ExitInstance();
-    SetBackend(previous);
-    return code;
+    return app->ExitInstance();
 }
 
 }  // namespace posbench::ui

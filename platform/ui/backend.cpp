@@ -14,10 +14,12 @@ std::vector<HWND>& OpenDialogList() {
     return dialogs;
 }
 
-Backend* SetBackend(Backend* backend) {
-    Backend* previous = g_backend;
-    g_backend = backend;
-    return previous;
+ScopedBackend::ScopedBackend(Backend& backend) : m_previous(g_backend) {
+    g_backend = &backend;
+}
+
+ScopedBackend::~ScopedBackend() {
+    g_backend = m_previous;
 }
 
 Backend* CurrentBackend() {

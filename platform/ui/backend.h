@@ -52,8 +52,20 @@ class Backend {
     virtual void Fault(const std::string& what) = 0;
 };
 
-// The installed backend, or null; returns the one replaced.
-Backend* SetBackend(Backend* backend);
+// Puts a backend in place while the object lives (the program's real one while it
+// runs, a test's own) and restores the one before it after.
+class ScopedBackend {
+  public:
+    explicit ScopedBackend(Backend& backend);
+    ~ScopedBackend();
+    ScopedBackend(const ScopedBackend&) = delete;
+    ScopedBackend& operator=(const ScopedBackend&) = delete;
+
+  private:
+    Backend* m_previous;
+};
+
+// The installed backend, or null.
 Backend* CurrentBackend();
 
 // For backends: pass a message through the window's message map and default

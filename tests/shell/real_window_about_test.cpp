@@ -25,7 +25,7 @@ TEST(RealWindowShell, SystemMenuAboutEntryOpensAboutAndKeysCloseBoth) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
     ASSERT_NE(backend, nullptr);
-    Backend* previous = SetBackend(backend.get());
+    const ScopedBackend installed(*backend);
     RegisterResources(WithMainDialog(posbench::shell::ValmoraCommonResources(), kMainStyles));
 
     const std::string menuShot = FreshArtifact("shell_system_menu.png");
@@ -64,7 +64,6 @@ TEST(RealWindowShell, SystemMenuAboutEntryOpensAboutAndKeysCloseBoth) {
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(dlg.m_calls, std::vector<std::string>{"OnCancel"});
     EXPECT_TRUE(std::filesystem::exists(aboutShot));
-    SetBackend(previous);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/ui/headless/sink_hooks.h"
 
 namespace posbench::ui::testing {
-posbench::launch::ProgramLauncher* InstallProgramLauncher(posbench::launch::ProgramLauncher* l) {
-    return posbench::launch::SetProgramLauncher(l);
+std::shared_ptr<void> InstallProgramLauncher(posbench::launch::ProgramLauncher& launcher) {
+    return std::make_shared<posbench::launch::ScopedProgramLauncher>(launcher);
 }
 }  // namespace posbench::ui::testing

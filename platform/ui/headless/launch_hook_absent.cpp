@@ -2,7 +2,7 @@
 #include "platform/ui/headless/sink_hooks.h"
 
 namespace posbench::ui::testing {
-posbench::launch::ProgramLauncher* InstallProgramLauncher(posbench::launch::ProgramLauncher*) {
+std::shared_ptr<void> InstallProgramLauncher(posbench::launch::ProgramLauncher&) {
     return nullptr;
 }
 }  // namespace posbench::ui::testing

@@ -1,10 +1,12 @@
 #pragma once
-// Installs the driver's recorders of sounds and program starts, where the program has
-// those facilities; returns what they replace.
+// Puts the driver's recorders of sounds and program starts in place, where the program
+// has those facilities, for as long as the result lives; null where it has not.
+#include <memory>
+
 #include "platform/launch/launch.h"
 #include "platform/sound/sound.h"
 
 namespace posbench::ui::testing {
-posbench::sound::SoundSink* InstallSoundSink(posbench::sound::SoundSink* sink);
-posbench::launch::ProgramLauncher* InstallProgramLauncher(posbench::launch::ProgramLauncher* l);
+std::shared_ptr<void> InstallSoundSink(posbench::sound::SoundSink& sink);
+std::shared_ptr<void> InstallProgramLauncher(posbench::launch::ProgramLauncher& launcher);
 }  // namespace posbench::ui::testing

@@ -1,7 +1,7 @@
 #include "platform/ui/headless/sink_hooks.h"
 
 namespace posbench::ui::testing {
-posbench::sound::SoundSink* InstallSoundSink(posbench::sound::SoundSink* sink) {
-    return posbench::sound::SetSoundSink(sink);
+std::shared_ptr<void> InstallSoundSink(posbench::sound::SoundSink& sink) {
+    return std::make_shared<posbench::sound::ScopedSoundSink>(sink);
 }
 }  // namespace posbench::ui::testing

@@ -2,7 +2,7 @@
 #include "platform/ui/headless/sink_hooks.h"
 
 namespace posbench::ui::testing {
-posbench::sound::SoundSink* InstallSoundSink(posbench::sound::SoundSink*) {
+std::shared_ptr<void> InstallSoundSink(posbench::sound::SoundSink&) {
     return nullptr;
 }
 }  // namespace posbench::ui::testing

@@ -81,19 +81,17 @@ struct HeadlessDriver::Sinks : MessageBoxPresenter, sound::SoundSink, launch::Pr
     }
 
     HeadlessDriver& driver;
-    MessageBoxPresenter* previousPresenter = nullptr;
-    sound::SoundSink* previousSound = nullptr;
-    launch::ProgramLauncher* previousLauncher = nullptr;
 };
 
-HeadlessDriver::HeadlessDriver() : m_sinks(std::make_unique<Sinks>(*this)) {
+HeadlessDriver::HeadlessDriver()
+    : m_sinks(std::make_unique<Sinks>(*this)),
+      m_installedBackend(m_backend),
+      m_installedPresenter(*m_sinks),
+      m_installedSound(InstallSoundSink(*m_sinks)),
+      m_installedLauncher(InstallProgramLauncher(*m_sinks)) {
     m_backend.onModal = [this](HWND dialog) { RunModal(dialog); };
     m_backend.onUpdate = [this](HWND window) { RecordUpdate(window); };
     m_backend.onFault = [](const std::string& what) { ADD_FAILURE() << what; };
-    m_previousBackend = SetBackend(&m_backend);
-    m_sinks->previousPresenter = SetMessageBoxPresenter(m_sinks.get());
-    m_sinks->previousSound = InstallSoundSink(m_sinks.get());
-    m_sinks->previousLauncher = InstallProgramLauncher(m_sinks.get());
 }
 
 HeadlessDriver::~HeadlessDriver() {
@@ -106,10 +104,6 @@ HeadlessDriver::~HeadlessDriver() {
         ADD_FAILURE() << "expected message box \"" << Escaped(b.caption) << "\" never came";
     for (const DialogExpectation& d : m_expectedDialogs)
         ADD_FAILURE() << "expected dialog " << d.templateId << " never opened";
-    InstallProgramLauncher(m_sinks->previousLauncher);
-    InstallSoundSink(m_sinks->previousSound);
-    SetMessageBoxPresenter(m_sinks->previousPresenter);
-    SetBackend(m_previousBackend);
 }
 
 void HeadlessDriver::Open(CDialog& dialog) {

@@ -144,7 +144,11 @@ class HeadlessDriver {
 
     headless::HeadlessBackend m_backend;
     std::unique_ptr<Sinks> m_sinks;
-    ui::Backend* m_previousBackend = nullptr;
+    // In place while the driver lives; they restore what was there in reverse order.
+    ScopedBackend m_installedBackend;
+    ScopedMessageBoxPresenter m_installedPresenter;
+    std::shared_ptr<void> m_installedSound;
+    std::shared_ptr<void> m_installedLauncher;
     CDialog* m_opened = nullptr;
     bool m_acceptAll = false;
     std::deque<BoxExpectation> m_expectedBoxes;

@@ -146,12 +146,18 @@ class RecordingLauncher : public ProgramLauncher {
 };
 
 TEST(ProgramLauncher, InstalledLauncherReceivesTheRequestInsteadOfAStart) {
+    RecordingLauncher outer;
     RecordingLauncher recorder;
-    ProgramLauncher* previous = SetProgramLauncher(&recorder);
+    const ScopedProgramLauncher outerInstalled(outer);
     const auto owner = reinterpret_cast<HWND>(intptr_t{0x1234});
-    ShellExecuteA(owner, "open", "c:\\pos\\drovak.exe", "1", "c:\\pos", SW_HIDE);
-    ShellExecuteA(nullptr, nullptr, "c:\\pos\\drovak.exe", nullptr, nullptr, SW_SHOWNORMAL);
-    EXPECT_EQ(SetProgramLauncher(previous), &recorder);
+    {
+        const ScopedProgramLauncher installed(recorder);
+        ShellExecuteA(owner, "open", "c:\\pos\\drovak.exe", "1", "c:\\pos", SW_HIDE);
+        ShellExecuteA(nullptr, nullptr, "c:\\pos\\drovak.exe", nullptr, nullptr, SW_SHOWNORMAL);
+    }
+    ShellExecuteA(nullptr, "open", "c:\\pos\\after.exe", nullptr, nullptr, SW_HIDE);
+    ASSERT_EQ(outer.requests.size(), 1u) << "the launcher installed before is back in place";
+    EXPECT_EQ(outer.requests[0].file, "c:\\pos\\after.exe");
 
     ASSERT_EQ(recorder.requests.size(), 2u);
     const LaunchRequest& first = recorder.requests[0];

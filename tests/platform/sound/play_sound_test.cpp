@@ -24,16 +24,22 @@ class RecordingSink : public SoundSink {
     std::vector<Request> requests;
 };
 
-TEST(PlaySound, SendsEveryRequestToTheInstalledSink) {
+TEST(PlaySound, SendsEveryRequestToTheInstalledSinkUntilItsScopeEnds) {
+    RecordingSink outer;
     RecordingSink recorder;
-    SoundSink* previous = SetSoundSink(&recorder);
-    EXPECT_EQ(PlaySoundA("nocomm.wav", nullptr, SND_SYNC), TRUE);
-    EXPECT_EQ(PlaySoundA("message.wav", nullptr, SND_ASYNC), TRUE);
-    EXPECT_EQ(PlaySoundA(nullptr, nullptr, SND_ASYNC), TRUE);
-    EXPECT_EQ(SetSoundSink(previous), &recorder);
+    const ScopedSoundSink outerInstalled(outer);
+    {
+        const ScopedSoundSink installed(recorder);
+        EXPECT_EQ(PlaySoundA("nocomm.wav", nullptr, SND_SYNC), TRUE);
+        EXPECT_EQ(PlaySoundA("message.wav", nullptr, SND_ASYNC), TRUE);
+        EXPECT_EQ(PlaySoundA(nullptr, nullptr, SND_ASYNC), TRUE);
+    }
+    EXPECT_EQ(PlaySoundA("after.wav", nullptr, SND_ASYNC), TRUE);
     EXPECT_EQ(recorder.requests,
               (std::vector<RecordingSink::Request>{
                   {"nocomm.wav", SND_SYNC}, {"message.wav", SND_ASYNC}, {"", SND_ASYNC}}));
+    EXPECT_EQ(outer.requests, (std::vector<RecordingSink::Request>{{"after.wav", SND_ASYNC}}))
+        << "the sink installed before is back in place";
 }
 
 // With a sound card this plays the short default tone; without one it is silent. Either

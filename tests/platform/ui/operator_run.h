@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/ui/fltk/fltk_backend.h"
@@ -16,16 +17,13 @@ namespace posbench::ui::testing {
 class RealBackend {
   public:
     RealBackend() : m_backend(fltk::CreateFltkBackend()) {
-        if (m_backend) m_previous = SetBackend(m_backend.get());
-    }
-    ~RealBackend() {
-        if (m_backend) SetBackend(m_previous);
+        if (m_backend) m_installed.emplace(*m_backend);
     }
     bool Ready() const { return m_backend != nullptr; }
 
   private:
     std::unique_ptr<Backend> m_backend;
-    Backend* m_previous = nullptr;
+    std::optional<ScopedBackend> m_installed;
 };
 
 // Runs the dialog modally while `operatorSteps` drives it from another thread; however

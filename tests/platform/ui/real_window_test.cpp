@@ -87,7 +87,7 @@ TEST(RealWindow, ClickRunsTheHandlerAndEnterClosesItsMessageBox) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
     ASSERT_NE(backend, nullptr);
-    Backend* previous = SetBackend(backend.get());
+    const ScopedBackend installed(*backend);
     SeeingPresenter presenter(SetMessageBoxPresenter(nullptr));
     SetMessageBoxPresenter(&presenter);
     RegisterResources(ClickResources());
@@ -135,7 +135,6 @@ TEST(RealWindow, ClickRunsTheHandlerAndEnterClosesItsMessageBox) {
     EXPECT_TRUE(std::filesystem::exists(dialogShot)) << dialogShot;
 
     SetMessageBoxPresenter(nullptr);
-    SetBackend(previous);
 }
 
 // A sorted combo box in a real window: the list shows item texts literally ("1/2" is
@@ -177,7 +176,7 @@ TEST(RealWindow, SortedComboShowsItemsLiterallyAndTabSkipsItsButton) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     std::unique_ptr<Backend> backend = fltk::CreateFltkBackend();
     ASSERT_NE(backend, nullptr);
-    Backend* previous = SetBackend(backend.get());
+    const ScopedBackend installed(*backend);
     ResourceSet r;
     DialogTemplate d;
     d.id = 103;
@@ -222,7 +221,6 @@ TEST(RealWindow, SortedComboShowsItemsLiterallyAndTabSkipsItsButton) {
     EXPECT_EQ(dlg.m_chosen, std::vector<std::string>{"1/2"});
     EXPECT_EQ(dlg.m_typed, "xy") << "Tab did not reach the edit box";
     EXPECT_EQ(result, IDOK);
-    SetBackend(previous);
 }
 
 }  // namespace

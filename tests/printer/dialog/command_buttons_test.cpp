@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/launch/system_launcher.h"
 #include "printer/receipt_clock.h"
 #include "tests/printer/dialog/printer_dialog_fixture.h"
 #include "tests/support/fixed_clock.h"
@@ -172,14 +173,14 @@ TEST_F(PrinterDialogTest, DrawerButtonsWithTheProgramMissingReportNothing) {
     const std::string driveC = ns.root + "/drive_c";
     std::filesystem::create_directories(driveC);
     setenv("POSBENCH_DRIVE_C", driveC.c_str(), 1);
-    // The real launcher, which finds no program under this drive C.
-    auto* recorder = posbench::launch::SetProgramLauncher(nullptr);
-    OpenDialogOnCom3();
+    {
+        // The real launcher, which finds no program under this drive C.
+        const posbench::launch::ScopedProgramLauncher real(posbench::launch::SystemLauncher());
+        OpenDialogOnCom3();
 
-    ui.Click(IDC_DRAWER1);
-    ui.Click(IDC_DRAWER2);
-
-    posbench::launch::SetProgramLauncher(recorder);
+        ui.Click(IDC_DRAWER1);
+        ui.Click(IDC_DRAWER2);
+    }
     unsetenv("POSBENCH_DRIVE_C");
     EXPECT_THAT(ui.Transcript(), IsEmpty());
     EXPECT_THAT(device.writes, IsEmpty());
