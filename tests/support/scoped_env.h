@@ -1,5 +1,6 @@
 #pragma once
-// Sets an environment variable for a test and puts back what it was (or its absence).
+// Sets or removes an environment variable for a test and puts back what it was (or its
+// absence).
 #include <stdlib.h>
 
 #include <optional>
@@ -12,6 +13,11 @@ class ScopedEnv {
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
+    }
+    // Removes the variable.
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::unsetenv(name);
     }
     ~ScopedEnv() {
         if (old_) {

@@ -4,11 +4,11 @@
 
 #include <clocale>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "platform/comm/comm.h"
 #include "platform/ui/app_main.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/user_locale.h"
 
 namespace {
@@ -29,11 +29,8 @@ std::string Decimal() {
 
 // Runs a program's start up to the point where it finds no display (DISPLAY unset).
 void StartProgram() {
-    std::optional<std::string> display;
-    if (const char* old = std::getenv("DISPLAY")) display = old;
-    ::unsetenv("DISPLAY");
+    const posbench::testing::ScopedEnv noDisplay("DISPLAY");
     EXPECT_EQ(posbench::ui::RunApplication(posbench::ui::ResourceSet{}), 1);
-    if (display) ::setenv("DISPLAY", display->c_str(), 1);
 }
 
 TEST(ProgramStart, SystemTextsComeInTheUsersLanguageWhereInstalledWhileNumbersStayC) {

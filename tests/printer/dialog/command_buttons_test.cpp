@@ -2,7 +2,6 @@
 // the print jobs with their sounds and failure boxes, the drawer buttons and Update
 // Status.
 #include <gmock/gmock.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -10,6 +9,7 @@
 #include "printer/receipt_clock.h"
 #include "tests/printer/dialog/printer_dialog_fixture.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/scoped_env.h"
 
 namespace corvane_testing {
 namespace {
@@ -172,7 +172,7 @@ TEST_F(PrinterDialogTest, DrawerButtonsStartTheDrawerProgramWithTheirNumber) {
 TEST_F(PrinterDialogTest, DrawerButtonsWithTheProgramMissingReportNothing) {
     const std::string driveC = ns.root + "/drive_c";
     std::filesystem::create_directories(driveC);
-    setenv("POSBENCH_DRIVE_C", driveC.c_str(), 1);
+    const posbench::testing::ScopedEnv driveCEnv("POSBENCH_DRIVE_C", driveC);
     {
         // The real launcher, which finds no program under this drive C.
         const posbench::launch::ScopedProgramLauncher real(posbench::launch::SystemLauncher());
@@ -181,7 +181,6 @@ TEST_F(PrinterDialogTest, DrawerButtonsWithTheProgramMissingReportNothing) {
         ui.Click(IDC_DRAWER1);
         ui.Click(IDC_DRAWER2);
     }
-    unsetenv("POSBENCH_DRIVE_C");
     EXPECT_THAT(ui.Transcript(), IsEmpty());
     EXPECT_THAT(device.writes, IsEmpty());
     EXPECT_THAT(EnabledOf(kFunctionButtons), ::testing::ElementsAreArray(kFunctionButtons));

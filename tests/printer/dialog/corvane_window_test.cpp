@@ -27,6 +27,7 @@
 #include "tests/printer/dialog/sample_receipt_check.h"
 #include "tests/printer/recording_device.h"
 #include "tests/support/private_namespace.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/spawned_program.h"
 #include "tests/support/x_session.h"
 
@@ -53,7 +54,7 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
     posbench::testing::PrivateNamespace names;  // $POSBENCH_DEVICES for both programs
     const std::string driveC = names.root + "/drive_c";
     fs::create_directories(driveC);
-    setenv("POSBENCH_DRIVE_C", driveC.c_str(), 1);
+    const posbench::testing::ScopedEnv driveCEnv("POSBENCH_DRIVE_C", driveC);
 
     const fs::path receipts = ArtifactsDir() / "corvane_receipt";
     const std::string windowShot = FreshArtifact("corvane_window.png");
@@ -100,8 +101,6 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
     // The reviewed receipt, with the time line the program printed, as the virtual
     // printer decodes it; the port's reset comes first.
     ExpectSampleReceipt(ReadText((receipts / "receipt-1.txt").string()), ReadText(printerLog));
-
-    unsetenv("POSBENCH_DRIVE_C");
 }
 
 }  // namespace
