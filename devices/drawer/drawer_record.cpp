@@ -10,6 +10,13 @@ std::optional<int> ParseDrawerArgument(const std::string& argument) {
     return std::nullopt;
 }
 
+std::optional<int> DrawerFromArguments(int argc, const char* const* argv) {
+    const auto drawer = argc == 2 ? ParseDrawerArgument(argv[1]) : std::nullopt;
+    if (!drawer)
+        std::fprintf(stderr, "drovak: expected the drawer number 1 or 2, as the only argument\n");
+    return drawer;
+}
+
 std::string DrawerOpenedLine(const std::tm& localTime, int drawer) {
     char line[80];
     std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d drawer %d opened\n",

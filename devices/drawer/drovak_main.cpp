@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kExitWriteFailed = 1;
-constexpr int kExitUsage = 2;
-
 // Appends the whole line in one write, so that two drawers opened at once never mix.
 bool AppendLine(const char* path, const std::string& line, struct stat* written) {
     const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -46,15 +43,13 @@ bool SameFile(const char* path, const struct stat& other) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto drawer = argc == 2 ? posbench::drawer::ParseDrawerArgument(argv[1]) : std::nullopt;
-    if (!drawer) {
-        std::fprintf(stderr, "drovak: expected the drawer number 1 or 2, as the only argument\n");
-        return kExitUsage;
-    }
+    using namespace posbench::drawer;
+    const auto drawer = DrawerFromArguments(argc, argv);
+    if (!drawer) return kExitUsage;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string line = posbench::drawer::DrawerOpenedLine(local, *drawer);
+    const std::string line = DrawerOpenedLine(local, *drawer);
 
     struct stat own {};
     bool ok = AppendLine("drawer.log", line, &own);

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int kExitWriteFailed = 1;
-constexpr int kExitUsage = 2;
-
 // The whole line in one write to a file opened for appending.
 bool AppendLine(const char* path, const std::string& line) {
     std::FILE* file = std::fopen(path, "ab");
@@ -31,14 +28,12 @@ bool AppendLine(const char* path, const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto drawer = argc == 2 ? posbench::drawer::ParseDrawerArgument(argv[1]) : std::nullopt;
-    if (!drawer) {
-        std::fprintf(stderr, "drovak: expected the drawer number 1 or 2, as the only argument\n");
-        return kExitUsage;
-    }
+    using namespace posbench::drawer;
+    const auto drawer = DrawerFromArguments(argc, argv);
+    if (!drawer) return kExitUsage;
     const std::time_t now = std::time(nullptr);
     const std::tm local = *std::localtime(&now);
-    const std::string line = posbench::drawer::DrawerOpenedLine(local, *drawer);
+    const std::string line = DrawerOpenedLine(local, *drawer);
 
     bool ok = AppendLine("drawer.log", line);
     const char* extra = std::getenv("POSBENCH_DRAWER_LOG");
