@@ -262,3 +262,24 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 // - EscapeCommFunction sends DTR, RTS and break without waiting for an answer (some
 //   servers never give one); SETXON and SETXOFF give ERROR_NOT_SUPPORTED.
 // - CloseHandle sends what is still queued, as far as the connection takes it at once.
+
+// Raw TCP printers. A namespace entry whose target is "tcp://HOST:PORT" stands for a
+// printer on the network that takes its bytes raw (port 9100 style). Behind the handle
+// it keeps the rules above, the time-out rules of ReadFile and WriteFile included; there
+// is no serial line, and so:
+// - CreateFileA connects (name lookup included) within about 3 s. Nothing listening, no
+//   route, or no address for HOST give ERROR_FILE_NOT_FOUND, a connection not made in
+//   time ERROR_SEM_TIMEOUT, each with the system's text for the network failure
+//   ("Connection refused", "No route to host", "Connection timed out"). A target this
+//   program holds open already is refused with ERROR_ACCESS_DENIED.
+// - SetCommState only records the settings (refusing what no serial line could hold,
+//   as above) and succeeds; GetCommState gives the record back, 9600 8N1 for a fresh
+//   open. EscapeCommFunction takes every code above, succeeds and does nothing: there
+//   are no modem lines, no break and no output flow to set.
+// - WriteFile ends when the printer has acknowledged every byte. A printer that stops
+//   reading (paper out, cover open) lets its receive window fill, and the write then
+//   fails at its time-out with ERROR_SEM_TIMEOUT, *written holding the bytes the printer
+//   took. ReadFile returns what the printer sends (its status answers).
+// - The printer closing the connection is a hang-up: a read ends with the bytes that
+//   came (TRUE), and every later write fails at once with ERROR_DEVICE_NOT_CONNECTED.
+//   CloseHandle succeeds, and the next open connects anew.
