@@ -22,22 +22,27 @@ std::string NetworkLineUsage(const std::string& defaultLine) {
            defaultLine + ")\n";
 }
 
+OptionResult ParsePortFlag(const std::string& arg, const std::string& flag, bool& given,
+                           std::uint16_t& port, std::string& error) {
+    if (arg != flag && arg.rfind(flag + "=", 0) != 0) return OptionResult::kNotMine;
+    given = true;
+    if (arg == flag) return OptionResult::kTaken;
+    const std::string text = arg.substr(flag.size() + 1);
+    unsigned value = 0;
+    auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (code != std::errc() || end != text.data() + text.size() || value > 65535) {
+        error = flag + " takes a port from 0 to 65535, not " + text;
+        return OptionResult::kBad;
+    }
+    port = static_cast<std::uint16_t>(value);
+    return OptionResult::kTaken;
+}
+
 OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::size_t& i,
                                     NetworkLineOptions& options, std::string& error) {
     const std::string& arg = args[i];
-    if (arg == "--rfc2217" || arg.rfind("--rfc2217=", 0) == 0) {
-        options.serve = true;
-        if (arg.size() == 9) return OptionResult::kTaken;
-        const std::string port = arg.substr(10);
-        unsigned value = 0;
-        auto [end, code] = std::from_chars(port.data(), port.data() + port.size(), value);
-        if (code != std::errc() || end != port.data() + port.size() || value > 65535) {
-            error = "--rfc2217 takes a port from 0 to 65535, not " + port;
-            return OptionResult::kBad;
-        }
-        options.port = static_cast<std::uint16_t>(value);
-        return OptionResult::kTaken;
-    }
+    const OptionResult serve = ParsePortFlag(arg, "--rfc2217", options.serve, options.port, error);
+    if (serve != OptionResult::kNotMine) return serve;
     if (arg != "--listen" && arg != "--line") return OptionResult::kNotMine;
     if (i + 1 >= args.size()) {
         error = arg + " needs a value";

@@ -27,6 +27,11 @@ std::string NetworkLineUsage(const std::string& defaultLine);
 
 enum class OptionResult { kNotMine, kTaken, kBad };
 
+// Takes arg when it is FLAG or FLAG=PORT (PORT 0 to 65535): given is set, and port when
+// one is written.
+OptionResult ParsePortFlag(const std::string& arg, const std::string& flag, bool& given,
+                           std::uint16_t& port, std::string& error);
+
 // Looks at args[i]; takes it (and its value, advancing i) when it is one of these options.
 OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::size_t& i,
                                     NetworkLineOptions& options, std::string& error);

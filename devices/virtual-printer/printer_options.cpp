@@ -16,7 +16,10 @@ const std::string kPrinterUsage =
     "  --busy-ms MS       for this long (1000)\n"
     "  --model MODEL      the paper and fonts (models: default, 80mm, 58mm)\n"
     "  --cutter-gap-mm MM distance from the print head up to the cutter, 0 to 100\n"
-    "                     (the model's own: 0 for default, 15 for the others)\n" +
+    "                     (the model's own: 0 for default, 15 for the others)\n"
+    "  --tcp[=PORT]       take ESC/POS raw on TCP as a network printer, one connection\n"
+    "                     at a time; PORT 9100 unless given, 0: any free port (--listen\n"
+    "                     sets the address)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
 
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
@@ -28,6 +31,9 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             options.offline = true;
             continue;
         }
+        const auto tcp = posbench::line::ParsePortFlag(arg, "--tcp", options.tcp, options.tcpPort, error);
+        if (tcp == posbench::line::OptionResult::kBad) return false;
+        if (tcp == posbench::line::OptionResult::kTaken) continue;
         switch (posbench::line::ParseNetworkLineOption(args, i, options.network, error)) {
             case posbench::line::OptionResult::kTaken:
                 continue;
@@ -92,7 +98,16 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         error = options.name + " cannot name a device";
         return false;
     }
-    return posbench::line::CheckNetworkLineOptions(options.network, error);
+    if (!options.tcp) return posbench::line::CheckNetworkLineOptions(options.network, error);
+    if (options.network.serve) {
+        error = "--tcp and --rfc2217 are two ways to serve: give one";
+        return false;
+    }
+    if (options.network.lineGiven) {
+        error = "--line needs --rfc2217: raw TCP carries no line settings";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace posbench::vprinter

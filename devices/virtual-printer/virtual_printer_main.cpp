@@ -7,7 +7,8 @@
 // --offline-after N reads N bytes, then stops, as a printer switched off in mid-job.
 // --busy-after N stops reading for --busy-ms after each N bytes. With --rfc2217 it serves
 // a network serial port instead, on its own line (115200 8N1 RTS/CTS), and drops CTS
-// while it does not read.
+// while it does not read. With --tcp it is a network receipt printer taking its bytes
+// raw on a TCP port, one connection at a time; a connection that closes ends the ticket.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -30,6 +31,7 @@
 #include "devices/virtual-printer/printer_readiness.h"
 #include "devices/virtual-printer/printer_session.h"
 #include "devices/virtual-printer/pty_device.h"
+#include "devices/virtual-printer/tcp_printer_server.h"
 #include "platform/comm/device_namespace.h"
 
 namespace {
@@ -80,17 +82,28 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    // A status answer to a tool that has just closed its connection must not end us.
+    signal(SIGPIPE, SIG_IGN);
     if (signals < 0) {
         std::fprintf(stderr, "virtual-printer: %s\n", strerror(errno));
         return 1;
     }
 
-    // The line: a pseudo-terminal, or a network serial port whose device end is ours.
+    // The line: a pseudo-terminal, or a network serial port whose device end is ours, or
+    // for a raw TCP printer the connection being served (none at first).
     posbench::vprinter::PtyDevice device;
     std::unique_ptr<posbench::line::SerialPortServer> server;
+    std::unique_ptr<posbench::vprinter::TcpPrinterServer> tcp;
     int line = -1;
     std::string target;
-    if (options.network.serve) {
+    if (options.tcp) {
+        tcp = std::make_unique<posbench::vprinter::TcpPrinterServer>();
+        if (!tcp->Start(options.network.listenAddress, options.tcpPort, &error)) {
+            std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
+            return 1;
+        }
+        target = tcp->Url();
+    } else if (options.network.serve) {
         posbench::line::SerialPortServerConfig config;
         config.listenAddress = options.network.listenAddress;
         config.port = options.network.port;
@@ -121,11 +134,12 @@ int main(int argc, char** argv) {
     std::cout << name << " -> " << target << "  (" << posbench::comm::DeviceNamespaceDir()
               << (options.offline ? ", offline" : "") << ")" << std::endl;
     if (server) LogLine(name + " line " + posbench::line::Describe(options.network.line));
+    if (tcp) LogLine(name + " line: none, raw TCP (no line settings, no modem lines)");
 
     posbench::vprinter::PrinterSession session(options.outDir, &std::cout, *model);
     // Status bytes go back to the tool on the same line; when the tool reads none and the
     // line is full, they are dropped rather than stop the printer.
-    session.SetReply([line](const uint8_t* data, size_t size) {
+    session.SetReply([&line](const uint8_t* data, size_t size) {
         pollfd room = {line, POLLOUT, 0};
         if (poll(&room, 1, 0) != 1 || write(line, data, size) < 0)
             LogLine("status reply dropped: the line takes no more");
@@ -143,8 +157,10 @@ int main(int argc, char** argv) {
         if (readiness.Busy())
             waitMs =
                 static_cast<int>(std::clamp<std::int64_t>(readiness.BusyUntil() - now, 0, waitMs));
-        pollfd waits[2] = {{signals, POLLIN, 0}, {line, POLLIN, 0}};
-        const int got = poll(waits, ready ? 2 : 1, waitMs);
+        // A raw TCP printer without a connection waits for the next one, ready or not.
+        const bool awaiting = tcp && line < 0;
+        pollfd waits[2] = {{signals, POLLIN, 0}, {awaiting ? tcp->Listener() : line, POLLIN, 0}};
+        const int got = poll(waits, ready || awaiting ? 2 : 1, waitMs);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) break;
         if (waits[0].revents & POLLIN) break;
@@ -152,12 +168,27 @@ int main(int argc, char** argv) {
             session.Idle();
             continue;
         }
-        if (waits[1].revents & POLLIN) {
+        if (awaiting) {
+            std::string peer;
+            if ((waits[1].revents & POLLIN) && (line = tcp->Accept(&peer)) >= 0)
+                LogLine("tool connected from " + peer);
+            continue;
+        }
+        // A connection that was reset may show only as an error: its read says so.
+        if ((waits[1].revents & POLLIN) || (tcp && (waits[1].revents & (POLLHUP | POLLERR)))) {
             uint8_t buffer[4096];
             // Never past the busy budget: what comes after it waits until it is read.
             const size_t room =
                 static_cast<size_t>(std::min<long>(readiness.Room(), sizeof buffer));
             const ssize_t n = read(line, buffer, room);
+            if (tcp && (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))) {
+                // The tool closed its connection: what it sent shows on paper, cut or not.
+                session.Finish();
+                close(line);
+                line = -1;
+                LogLine("tool disconnected");
+                continue;
+            }
             if (n <= 0) continue;
             session.Feed(buffer, static_cast<size_t>(n));
             now = NowMs();
@@ -177,6 +208,7 @@ int main(int argc, char** argv) {
     }
     session.Finish();
     posbench::comm::UnregisterDevice(name);
+    if (tcp && line >= 0) close(line);
     if (server) {
         server->Stop();
         close(line);
