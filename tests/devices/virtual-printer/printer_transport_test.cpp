@@ -37,7 +37,23 @@ TEST(PrinterOptions, CommandLine) {
         ParsePrinterOptions({"COM3", "--rfc2217", "--line", "9600,8,N,1,none"}, options, error));
     EXPECT_EQ(posbench::line::Describe(options.network.line), "9600 8N1");
 
+    // A network receipt printer: raw TCP, on 9100 unless a port is given.
+    ASSERT_TRUE(ParsePrinterOptions({"COM4", "--tcp"}, options, error)) << error;
+    EXPECT_TRUE(options.tcp);
+    EXPECT_EQ(options.tcpPort, 9100);
+    EXPECT_EQ(options.network.listenAddress, "127.0.0.1") << "loopback unless told otherwise";
+    ASSERT_TRUE(ParsePrinterOptions({"COM4", "--tcp=0", "--listen", "::1"}, options, error))
+        << error;
+    EXPECT_EQ(options.tcpPort, 0);
+    EXPECT_EQ(options.network.listenAddress, "::1");
+
     const std::vector<std::vector<std::string>> bad = {
+        {"COM4", "--tcp=65536"},
+        {"COM4", "--tcp="},
+        {"COM4", "--tcp=91OO"},
+        {"COM4", "--tcp", "--rfc2217"},
+        {"COM4", "--tcp", "--line", "9600,8,N,1"},
+        {"COM4", "--listen", "::1"},
         {},
         {"--offline"},
         {"COM3", "COM4"},
