@@ -1,6 +1,5 @@
 #include "platform/comm/posix/raw_tcp_port.h"
 
-#include <asm/termbits.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
@@ -70,9 +69,8 @@ BOOL GetRawTcpPortState(const CommHandle& record, DCB* dcb) {
 
 BOOL SetRawTcpPortState(CommHandle& record, const DCB& dcb) {
     // The same refusals as a local line, so that a program gets the same answers.
-    termios2 scratch{};
     DWORD refusal = ERROR_SUCCESS;
-    if (!DcbToTermios(dcb, termios2{}, &scratch, &refusal)) {
+    if (!IsPossibleLine(dcb, &refusal)) {
         SetLastError(refusal);
         return FALSE;
     }

@@ -1,6 +1,5 @@
 #include "platform/comm/posix/rfc2217_port.h"
 
-#include <asm/termbits.h>
 #include <poll.h>
 #include <sys/timerfd.h>
 
@@ -236,9 +235,8 @@ BOOL GetNetworkPortState(CommHandle& record, DCB* dcb) {
 
 BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb) {
     // The same refusals as a local line: the DCB must make sense as a UART's settings.
-    termios2 scratch{};
     DWORD refusal = ERROR_SUCCESS;
-    if (!DcbToTermios(dcb, termios2{}, &scratch, &refusal)) {
+    if (!IsPossibleLine(dcb, &refusal)) {
         SetLastError(refusal);
         return FALSE;
     }

@@ -110,19 +110,13 @@ TEST_F(RawTcpPort, APrinterThatIsNotThereFailsTheOpenWithTheSystemsText) {
         {"a printer that never answers", 0, ERROR_SEM_TIMEOUT, ETIMEDOUT, 2500},
     };
     for (const Case& c : cases) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        const uint16_t port = ntohs(address.sin_port);
-        int filler = -1;
+        uint16_t port = 0;
+        const int fd = BoundLoopbackSocket(&port);
+        ASSERT_GE(fd, 0);
         if (c.listenerBacklog >= 0) {
             ASSERT_EQ(::listen(fd, c.listenerBacklog), 0);
-            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), length), 0);
+            // Never accepted, the connection stays in the queue after it closes.
+            ASSERT_TRUE(Accepts(port));
         }
         const auto start = Clock::now();
         SetLastError(0);
@@ -133,7 +127,6 @@ TEST_F(RawTcpPort, APrinterThatIsNotThereFailsTheOpenWithTheSystemsText) {
         EXPECT_GE(took, c.atLeastMs) << c.what;
         EXPECT_LT(took, 6000.0) << c.what << ": the open must not hang";
         std::printf("%s: the open failed after %.1f ms\n", c.what, took);
-        if (filler >= 0) ::close(filler);
         ::close(fd);
     }
 }
