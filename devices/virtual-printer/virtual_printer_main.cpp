@@ -82,12 +82,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
-    // A status answer to a tool that has just closed its connection must not end us.
-    signal(SIGPIPE, SIG_IGN);
     if (signals < 0) {
         std::fprintf(stderr, "virtual-printer: %s\n", strerror(errno));
         return 1;
     }
+    // A status answer to a tool that has just closed its connection must not end us.
+    signal(SIGPIPE, SIG_IGN);
 
     // The line: a pseudo-terminal, or a network serial port whose device end is ours, or
     // for a raw TCP printer the connection being served (none at first).
