@@ -198,7 +198,9 @@ TEST_F(HeadlessDialogTest, ColourRequestsGoThroughOnCtlColor) {
     ControlColours label = ui.Colours(1004);  // default handling
     EXPECT_EQ(label.kind, CTLCOLOR_STATIC);
     EXPECT_EQ(label.background, kFaceColour);
-    EXPECT_EQ(label.brush, FaceBrush());
+    EXPECT_EQ(label.brush, GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_TRUE(label.brushValid);
+    EXPECT_EQ(label.brushColour, kFaceColour);
 }
 
 TEST_F(HeadlessDialogTest, SystemCommandOpensANestedModalDialogThatTheScriptEnds) {
