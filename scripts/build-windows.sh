@@ -12,7 +12,8 @@ cd "$top"
 bash scripts/install-deps.sh
 
 cmake -S "$top" -B "$dir/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOSBENCH_GUI=OFF >/dev/null
-cmake --build "$dir/host" -j "$jobs" --target posbench_make_sounds posbench_make_resource_script
+cmake --build "$dir/host" -j "$jobs" --target posbench_make_sounds \
+  valmora_resource_script corvane_resource_script
 
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \

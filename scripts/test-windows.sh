@@ -47,8 +47,9 @@ echo "== Windows tests under Wine"
 failed=0
 for exe in "$windows"/tests/win32/test_win_*.exe; do
   name=$(basename "$exe" .exe)
+  # A display, for the console a test opens (Wine's console needs one).
   if ! (cd "$windows/tests/win32" && POSBENCH_SCALE_COM=7 WINEPATH= \
-        timeout 300 bash "$top/scripts/wine-safe.sh" wine "$exe" --gtest_brief=1 \
+        timeout 300 xvfb-run -a bash "$top/scripts/wine-safe.sh" wine "$exe" --gtest_brief=1 \
         >"$scratch/$name.log" 2>&1); then
     cat "$scratch/$name.log"
     echo "FAILED: $name"

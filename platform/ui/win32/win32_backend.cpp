@@ -8,7 +8,6 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/win32/dialog_template_bytes.h"
 #include "platform/ui/win32/user32_calls.h"
 
 namespace posbench::ui::win32 {
@@ -40,10 +39,8 @@ class Win32Backend : public Backend, public DialogEvents {
     ~Win32Backend() override { SetMessageBoxPresenter(m_previousPresenter); }
 
     void CreateView(HWND dialog) override {
-        const DialogTemplate* t = FindDialogTemplate(dialog->templateId);
-        if (t == nullptr) return;
         NativeWindow native =
-            CreateDialogFromTemplate(DialogTemplateBytes(*t), NativeOf(dialog->owner), this);
+            CreateDialogFromResource(dialog->templateId, NativeOf(dialog->owner), this);
         if (native == nullptr) {
             Fault("the system could not create dialog " + std::to_string(dialog->templateId));
             return;
@@ -125,6 +122,7 @@ class Win32Backend : public Backend, public DialogEvents {
     }
 
     int SystemMetric(int index) override { return win32::SystemMetric(index); }
+    COLORREF SystemColour(int index) override { return win32::SystemColour(index); }
 
     void WaitCursor(int depth) override { ShowWaitCursor(depth > 0); }
 
@@ -231,27 +229,30 @@ class Win32Backend : public Backend, public DialogEvents {
         for (const PaintOp& op : dialog->paintLog)
             if (op.kind == PaintOp::Kind::DrawIcon)
                 icons.push_back({ProgramIcon(IconId(op.icon), 32), op.x, op.y});
-        PaintWithIcons(dialog->view, kFaceColour, icons);
+        PaintWithIcons(dialog->view, GetSysColor(COLOR_BTNFACE), icons);
         return {true, 0};
     }
 
     // A colour request goes to the dialog's OnCtlColor with our own device context; its
-    // colours and brush are handed to the system's.
+    // colours and brush are handed to the system's. A brush of a system colour (the
+    // framework's default handling) is the system's own brush of that colour.
     MessageAnswer Colours(HWND dialog, UINT message, void* nativeDc, NativeWindow native) {
         HWND control = native == dialog->view ? dialog : ControlOf(dialog, native);
         if (control == nullptr) return {};
         const UINT kind = message - WM_CTLCOLORMSGBOX;
         const bool window = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX;
         CDC dc;
-        dc.SetBkColor(window ? kWindowColour : kFaceColour);
-        dc.SetTextColor(kWindowTextColour);
+        dc.SetBkColor(GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
         const auto brush = reinterpret_cast<HBRUSH>(
             SendWindowMessage(dialog, message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
                               reinterpret_cast<LPARAM>(control)));
         COLORREF colour = 0;
         if (!BrushColour(brush, &colour)) return {};
         SetTextColours(nativeDc, dc.GetBkColor(), dc.GetTextColor());
-        return {true, reinterpret_cast<intptr_t>(SolidBrush(colour))};
+        const int system = SystemColourIndex(brush);
+        return {true, reinterpret_cast<intptr_t>(system >= 0 ? SystemColourBrush(system)
+                                                             : SolidBrush(colour))};
     }
 
     void Apply(HWND window, NativeWindow native, Change what) {
@@ -266,9 +267,12 @@ class Win32Backend : public Backend, public DialogEvents {
                 Show(native, window->visible ? SW_SHOWNA : kSwHide);
                 break;
             case Change::Items:
+                // Each item at the framework's position: a sorted combo's system list
+                // would otherwise sort by its own rules, and indexes would differ.
                 Send(native, CB_RESETCONTENT, 0, 0);
-                for (const std::string& item : window->items)
-                    Send(native, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(item.c_str()));
+                for (size_t i = 0; i < window->items.size(); ++i)
+                    Send(native, CB_INSERTSTRING, i,
+                         reinterpret_cast<intptr_t>(window->items[i].c_str()));
                 Send(native, CB_SETCURSEL, static_cast<uintptr_t>(window->curSel), 0);
                 if (window->curSel < 0) SetText(native, window->text);
                 break;
@@ -276,11 +280,13 @@ class Win32Backend : public Backend, public DialogEvents {
                 Send(native, CB_SETCURSEL, static_cast<uintptr_t>(window->curSel), 0);
                 break;
             case Change::Icon:
+                // The program hands over one icon as loaded (the 32 x 32 image) for both;
+                // the system scales it for the title bar.
                 SetWindowIcon(native, true,
                               window->bigIcon ? ProgramIcon(IconId(window->bigIcon), 32) : nullptr);
                 SetWindowIcon(
                     native, false,
-                    window->smallIcon ? ProgramIcon(IconId(window->smallIcon), 16) : nullptr);
+                    window->smallIcon ? ProgramIcon(IconId(window->smallIcon), 32) : nullptr);
                 break;
             case Change::Menu:
                 ShowNewMenuItems(window, native);

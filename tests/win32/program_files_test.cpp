@@ -1,0 +1,126 @@
+// The Windows programs as built: their dialog templates are resources of the .exe, and
+// --version prints where the operator asked, through a pipe or in the console the
+// program was started from.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/win32/windows_api.h"
+
+namespace {
+
+struct DialogResource {
+    const char* program;
+    unsigned id;
+    short cx, cy;
+    unsigned controls;
+};
+
+// From the documented templates: About boxes 100 and main dialogs 102.
+const DialogResource kDialogs[] = {
+    {POSBENCH_VALMORA_EXE, 100, 235, 118, 6},
+    {POSBENCH_VALMORA_EXE, 102, 320, 297, 22},
+    {POSBENCH_CORVANE_EXE, 100, 235, 55, 4},
+    {POSBENCH_CORVANE_EXE, 102, 425, 302, 39},
+};
+
+#pragma pack(push, 1)
+struct DialogExHeader {
+    WORD dlgVer, signature;
+    DWORD helpId, exStyle, style;
+    WORD items;
+    short x, y, cx, cy;
+};
+#pragma pack(pop)
+
+TEST(ProgramFiles, DialogTemplatesAreDialogResources) {
+    for (const DialogResource& d : kDialogs) {
+        SCOPED_TRACE(std::string(d.program) + " dialog " + std::to_string(d.id));
+        HMODULE module = LoadLibraryExA(d.program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr);
+        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(d.id), MAKEINTRESOURCEA(5));  // RT_DIALOG
+        ASSERT_NE(found, nullptr);
+        ASSERT_GE(SizeofResource(module, found), sizeof(DialogExHeader));
+        const auto* header = static_cast<const DialogExHeader*>(LockResource(LoadResource(module, found)));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->dlgVer, 1);
+        EXPECT_EQ(header->signature, 0xFFFF);
+        EXPECT_EQ(header->cx, d.cx);
+        EXPECT_EQ(header->cy, d.cy);
+        EXPECT_EQ(header->items, d.controls);
+        EXPECT_TRUE(header->style & DS_SETFONT);
+        FreeLibrary(module);
+    }
+}
+
+// Runs `command`, waits for it and gives its exit code; standard handles as `startup`
+// says.
+DWORD RunProgram(std::string command, STARTUPINFOA startup, BOOL inherit, DWORD flags = 0) {
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, inherit, flags, nullptr,
+                        nullptr, &startup, &process))
+        return 0xFFFFFFFF;
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 0xFFFFFFFF);  // waiting on a box nobody sees
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+const std::string kValmoraVersion = "Valmora 1.0.0.2 (posbench ";
+
+TEST(ProgramFiles, VersionGoesThroughAPipe) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 0));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    EXPECT_EQ(RunProgram(std::string("\"") + POSBENCH_VALMORA_EXE + "\" --version", startup, TRUE), 0u);
+    CloseHandle(writeEnd);
+    std::string output;
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    CloseHandle(readEnd);
+    EXPECT_EQ(output.rfind(kValmoraVersion, 0), 0u) << output;
+}
+
+TEST(ProgramFiles, VersionIsPrintedInTheConsoleItWasStartedFrom) {
+    // A console of this test's own, as a command prompt has. The program gets neither
+    // the console nor a handle of it (as on Windows, where a program of the Windows
+    // subsystem starts without one), so it must attach to it.
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    EXPECT_EQ(RunProgram(std::string("\"") + POSBENCH_VALMORA_EXE + "\" --version", startup, FALSE,
+                         DETACHED_PROCESS),
+              0u);
+
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+    std::string shown;
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+        std::string line(static_cast<size_t>(info.dwSize.X), ' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterA(screen, line.data(), static_cast<DWORD>(line.size()),
+                                    COORD{0, row}, &read);
+        shown += line.substr(0, read) + "\n";
+    }
+    CloseHandle(screen);
+    FreeConsole();
+    EXPECT_NE(shown.find(kValmoraVersion), std::string::npos) << shown;
+}
+
+}  // namespace
