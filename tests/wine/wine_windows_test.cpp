@@ -93,6 +93,22 @@ BaseUnits UnitsOf(const WindowSize& size, int cx, int cy) {
     return units;
 }
 
+// The dialog's own face and the face of its buttons, both painted by the system: one
+// colour, the system's (a dialog painted with a colour of its own would stand out).
+void ExpectOneFaceColour(const Screenshot& image, const BaseUnits& units,
+                         std::initializer_list<std::pair<double, double>> dialogFace,
+                         std::initializer_list<std::pair<double, double>> buttonFace) {
+    auto pixel = [&](std::pair<double, double> at) {
+        return image.At(static_cast<int>(units.X(at.first)), static_cast<int>(units.Y(at.second)));
+    };
+    const Rgb face = pixel(*dialogFace.begin());
+    for (auto at : dialogFace)
+        EXPECT_EQ(Describe(pixel(at)), Describe(face)) << "dialog at " << at.first << ", " << at.second;
+    for (auto at : buttonFace)
+        EXPECT_EQ(Describe(pixel(at)), Describe(face))
+            << "button face at " << at.first << ", " << at.second << " against the dialog's";
+}
+
 class WineWindows : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -190,6 +206,10 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
     for (auto [x, y] : {std::pair{146.0, 121.0}, {298.0, 121.0}})
         EXPECT_TRUE(Near(pixel(x, y), green))
             << "status box at " << x << ", " << y << ": " << Describe(pixel(x, y));
+    // Free dialog face beside the groups; inside GET WEIGHT, Open Port and EXIT, off
+    // their captions.
+    ExpectOneFaceColour(image, units, {{110, 200}, {60, 250}, {5, 110}},
+                        {{146, 238}, {108, 82}, {266, 280}});
 }
 
 TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
@@ -239,6 +259,10 @@ TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
         return ReadText((pos / "drawer.log").string()).find("drawer 1 opened") != std::string::npos;
     });
     TakeScreenshot(shot, main, std::chrono::milliseconds(300));
+    Screenshot image;
+    ASSERT_TRUE(image.Load(shot)) << shot;
+    // Free face below the groups and between them; inside Print Sample and Cut.
+    ExpectOneFaceColour(image, units, {{250, 290}, {88, 100}}, {{110, 61}, {182, 154}});
     clickControl(368, 272, 50, 24);  // Exit
     EXPECT_EQ(corvane->WaitExit(std::chrono::seconds(20)), std::optional<int>(0))
         << "Exit did not end Corvane";
