@@ -2,7 +2,7 @@
 # build-windows.sh [DIR]: installs what is missing and cross-builds the Windows programs
 # with MinGW-w64 into DIR (default build-windows). DIR/dist holds valmora.exe,
 # corvane.exe, drovak.exe, the six wave sounds and README.txt; DIR/posbench-windows-x64.zip
-# is that folder. The generators that run at build time are built for this machine in
+# is that folder, and DIR/posbench-VERSION-x64.msi installs it (packaging/posbench.wxs). The generators that run at build time are built for this machine in
 # DIR/host first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,3 +38,13 @@ for exe in "$dist"/*.exe; do
 done
 (cd "$dist" && zip -q -X -r "$dir/posbench-windows-x64.zip" .)
 echo "$dir/posbench-windows-x64.zip"
+
+# The installer of the same files, with the project's version. wixl takes the files'
+# paths relative to where it runs.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
+rm -f "$dir"/posbench-*-x64.msi
+(cd "$dir" && wixl -a x64 -D Version="$version" -D Dist=dist \
+  -D ValmoraIcon=scale/valmora_resources/valmora_128.ico \
+  -D CorvaneIcon=printer/corvane_resources/corvane_128.ico \
+  -o "posbench-$version-x64.msi" "$top/packaging/posbench.wxs")
+echo "$dir/posbench-$version-x64.msi"

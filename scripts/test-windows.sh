@@ -3,7 +3,9 @@
 # (default build-windows) and runs its tests as .exe under Wine, in one scratch Wine
 # prefix, with a COM port mapped onto a virtual scale of the Linux build (default
 # build); then both programs in real windows under Wine and Xvfb against the virtual
-# devices (that build's tests/wine). Every Wine command runs through scripts/wine-safe.sh.
+# devices (that build's tests/wine); then the installer: install, both programs from the
+# installed folder, upgrade, uninstall (tests/wine/installer_test.sh). Every Wine command
+# runs through scripts/wine-safe.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -66,5 +68,11 @@ if [ -x "$linux/tests/wine/test_wine_windows" ]; then
 else
   echo "$linux has no real-window tests (built without windows): skipped"
 fi
+echo "== The installer under Wine"
+wire_test=""
+[ -x "$linux/tests/wine/test_wine_windows" ] && wire_test="$linux/tests/wine/test_wine_windows"
+installer=0
+bash tests/wine/installer_test.sh "$windows" $wire_test || installer=$?
+[ "$installer" -eq 0 ] || [ "$installer" -eq 77 ] || failed=1
 [ "$failed" -eq 0 ]
 echo "== Windows tests passed"
