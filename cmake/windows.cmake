@@ -11,7 +11,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(posbench_areas
   platform/base platform/comm platform/ui platform/sound platform/launch
-  serial shell scale printer devices/drawer assets tests)
+  serial shell scale printer devices/drawer assets tests bench/win32)
 
 enable_language(RC)
 

@@ -89,7 +89,10 @@ class Win32Backend : public Backend, public DialogEvents {
         NativeWindow native = NativeOf(dialog);
         if (native == nullptr) return;
         m_dialogs.erase(native);
-        for (auto& child : dialog->children) child->view = nullptr;
+        for (auto& child : dialog->children) {
+            m_shownItems.erase(child->view);
+            child->view = nullptr;
+        }
         dialog->view = nullptr;
         DestroyWindow(native);
     }
@@ -267,12 +270,7 @@ class Win32Backend : public Backend, public DialogEvents {
                 Show(native, window->visible ? SW_SHOWNA : kSwHide);
                 break;
             case Change::Items:
-                // Each item at the framework's position: a sorted combo's system list
-                // would otherwise sort by its own rules, and indexes would differ.
-                Send(native, CB_RESETCONTENT, 0, 0);
-                for (size_t i = 0; i < window->items.size(); ++i)
-                    Send(native, CB_INSERTSTRING, i,
-                         reinterpret_cast<intptr_t>(window->items[i].c_str()));
+                ShowItems(native, window->items);
                 Send(native, CB_SETCURSEL, static_cast<uintptr_t>(window->curSel), 0);
                 if (window->curSel < 0) SetText(native, window->text);
                 break;
@@ -299,6 +297,34 @@ class Win32Backend : public Backend, public DialogEvents {
         if (!window->isDialog) Invalidate(native);  // its colours are asked again
     }
 
+    // The system's list gets the framework's items, each at the framework's position: a
+    // sorted combo's list would otherwise sort by its own rules, and the indexes would
+    // differ. One item added or removed (a list being filled, one AddString at a time)
+    // is one message, not the whole list again.
+    void ShowItems(NativeWindow native, const std::vector<std::string>& items) {
+        std::vector<std::string>& shown = m_shownItems[native];
+        const auto firstDifference = [&] {
+            size_t i = 0;
+            while (i < shown.size() && i < items.size() && shown[i] == items[i]) ++i;
+            return i;
+        };
+        const size_t at = firstDifference();
+        if (items.size() == shown.size() + 1 &&
+            std::equal(shown.begin() + static_cast<long>(at), shown.end(),
+                       items.begin() + static_cast<long>(at) + 1)) {
+            Send(native, CB_INSERTSTRING, at, reinterpret_cast<intptr_t>(items[at].c_str()));
+        } else if (items.size() + 1 == shown.size() &&
+                   std::equal(items.begin() + static_cast<long>(at), items.end(),
+                              shown.begin() + static_cast<long>(at) + 1)) {
+            Send(native, CB_DELETESTRING, at, 0);
+        } else if (items != shown) {
+            Send(native, CB_RESETCONTENT, 0, 0);
+            for (size_t i = 0; i < items.size(); ++i)
+                Send(native, CB_INSERTSTRING, i, reinterpret_cast<intptr_t>(items[i].c_str()));
+        }
+        shown = items;
+    }
+
     // The system menu gets what the program appended to the framework's menu.
     void ShowNewMenuItems(HWND dialog, NativeWindow native) {
         auto found = m_dialogs.find(native);
@@ -312,6 +338,7 @@ class Win32Backend : public Backend, public DialogEvents {
     MessageBoxes m_boxes;
     MessageBoxPresenter* m_previousPresenter = nullptr;
     std::map<NativeWindow, DialogView> m_dialogs;
+    std::map<NativeWindow, std::vector<std::string>> m_shownItems;  // combos' system lists
     bool m_applying = false;
     bool m_defaultProcessing = false;
     bool m_inSysCommand = false;
