@@ -1,6 +1,7 @@
-// The Windows programs as built: their dialog templates are resources of the .exe, and
-// --version prints where the operator asked, through a pipe or in the console the
-// program was started from.
+// The Windows programs as built: their dialog templates are resources of the .exe, the
+// running window carries what the templates and the shell give it, and --version prints
+// where the operator asked, through a pipe or in the console the program was started
+// from.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,43 @@ DWORD RunProgram(std::string command, STARTUPINFOA startup, BOOL inherit, DWORD 
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return code;
+}
+
+// The program's dialog (the system's dialog class) once it is shown, that is once it is
+// initialised.
+HWND WaitForDialog(const char* title) {
+    for (int i = 0; i < 200; ++i) {
+        HWND window = FindWindowA("#32770", title);
+        if (window != nullptr && IsWindowVisible(window)) return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+TEST(ProgramFiles, ValmorasCombosHaveTheListedStyles) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string command = std::string("\"") + POSBENCH_VALMORA_EXE + "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    HWND window = WaitForDialog("Valmora");
+    ASSERT_NE(window, nullptr) << "no Valmora window";
+    // The port list is sorted; no combo scrolls its text, which no template asks for.
+    const struct {
+        int id;
+        LONG_PTR style;
+    } combos[] = {{1008, CBS_DROPDOWN | CBS_SORT}, {1011, CBS_DROPDOWN}, {1012, CBS_DROPDOWN},
+                  {1013, CBS_DROPDOWN}, {1014, CBS_DROPDOWN}};
+    for (const auto& combo : combos) {
+        HWND control = GetDlgItem(window, combo.id);
+        ASSERT_NE(control, nullptr) << combo.id;
+        EXPECT_EQ(GetWindowLongPtrA(control, GWL_STYLE) & 0xFFFF, combo.style) << combo.id;
+    }
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }
 
 const std::string kValmoraVersion = "Valmora 1.0.0.2 (posbench ";
