@@ -13,9 +13,8 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv,
         if (arg == "--help" || arg == "-h") {
             ui::ShowProgramText(
                 "Usage: " + command + " [--help | --version]\n" + summary +
-                    "\nIt opens its window and takes no other arguments. The COM names it\n"
-                    "offers are those of posbench-devices list. See " +
-                    command + "(1).\n",
+                    "\nIt opens its window and takes no other arguments. " +
+                    ui::PortNamesHelpLine(command),
                 resources.programName);
             return 0;
         }

@@ -9,4 +9,8 @@ void ShowProgramText(const std::string& text, const std::string&) {
     std::fflush(stdout);
 }
 
+std::string PortNamesHelpLine(const std::string& command) {
+    return "The COM names it\noffers are those of posbench-devices list. See " + command + "(1).\n";
+}
+
 }  // namespace posbench::ui

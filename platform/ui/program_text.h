@@ -10,4 +10,8 @@ namespace posbench::ui {
 // `caption` titles the message box where one is shown.
 void ShowProgramText(const std::string& text, const std::string& caption);
 
+// The help text's line on where the COM names the program offers come from, for program
+// `command`.
+std::string PortNamesHelpLine(const std::string& command);
+
 }  // namespace posbench::ui

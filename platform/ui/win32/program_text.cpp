@@ -37,4 +37,8 @@ void ShowProgramText(const std::string& text, const std::string& caption) {
     MessageBoxA(nullptr, shown.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
+std::string PortNamesHelpLine(const std::string&) {
+    return "The COM ports it\noffers are the system's own.\n";
+}
+
 }  // namespace posbench::ui
