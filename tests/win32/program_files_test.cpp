@@ -162,3 +162,30 @@ TEST(ProgramFiles, VersionIsPrintedInTheConsoleItWasStartedFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramFiles, VersionStartedFromTheDesktopIsShownInAMessageBox) {
+    // No console anywhere and no standard handles: what the desktop gives a program.
+    FreeConsole();
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string command = std::string("\"") + POSBENCH_VALMORA_EXE + "\" --version";
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+                               DETACHED_PROCESS, nullptr, nullptr, &startup, &process));
+    HWND box = WaitForDialog("Valmora");
+    ASSERT_NE(box, nullptr) << "no message box titled Valmora";
+    char text[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's text
+    EXPECT_EQ(std::string(text).rfind(kValmoraVersion, 0), 0u) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+}  // namespace
