@@ -146,10 +146,10 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, v
 // the CTS/RTS handshake, XON/XOFF in each direction, parity checking and the XON/XOFF
 // characters are read from the device; the members a device cannot hold (DCBlength,
 // fBinary, the DTR/RTS modes outside the handshake, the XON/XOFF limits, the error, end
-// and event characters, fErrorChar, fNull, fAbortOnError, fTXContinueOnXoff) come from
-// the handle's own record: what the last successful SetCommState gave, else the values
-// of a fresh open (DCBlength its size, fBinary 1, DTR and RTS enabled, XonLim 2048,
-// XoffLim 512, the rest 0).
+// and event characters, fErrorChar, fNull, fAbortOnError, fTXContinueOnXoff and the
+// reserved members) come from the handle's own record: what the last successful
+// SetCommState gave, else the values of a fresh open (DCBlength its size, fBinary 1, DTR
+// and RTS enabled, XonLim 2048, XoffLim 512, the rest 0).
 // What it reports:
 // - A pseudo-terminal carries no framing: it always reports 8 data bits and no parity.
 // - Two stop bits with 5 data bits read back as ONE5STOPBITS.
