@@ -95,6 +95,8 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
                    DWORD disposition, DWORD flags, HANDLE templateFile);
 
 // Releases the device: another handle, here or in another program, can open it at once.
+// It never waits for the line: bytes a timed-out write left in the output queue are
+// discarded, as a UART driver would otherwise hold the close for up to 30 s.
 // The device keeps its rate and framing for the next opener; the members that only the
 // handle's record held (see GetCommState) and the time-outs go with the handle. A handle
 // that is not open gives FALSE with ERROR_INVALID_HANDLE, so closing twice fails.
