@@ -221,7 +221,7 @@ def qemu_command(kernel, initramfs, out_dir, qmp_path, accel):
             "-chardev", "pty,id=s1", "-serial", "chardev:s1",
             "-device", "qemu-xhci,id=xhci",
             "-chardev", "pty,id=u1", "-device", USB_DEVICE,
-            "-virtfs", "local,path=/,mount_tag=host,security_model=none,readonly=on",
+            "-virtfs", "local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap",
             "-virtfs", "local,path=%s,mount_tag=out,security_model=none" % out_dir,
             "-qmp", "unix:%s,server=on,wait=off" % qmp_path]
 

@@ -29,8 +29,9 @@ CommHandle::~CommHandle() {
         // is open, which would refuse the next opener.
         if (exclusive) ::ioctl(fd, TIOCNXCL);
         // What a timed-out write left queued is dropped: a UART driver's close otherwise
-        // waits up to 30 s for a peer that holds the line (a printer that is off).
-        ::ioctl(fd, TCFLSH, TCOFLUSH);
+        // waits up to 30 s for a peer that holds the line (a printer that is off). Not on
+        // a pseudo-terminal, where that would drop what the other end has yet to read.
+        if (!pseudoTerminal) ::ioctl(fd, TCFLSH, TCOFLUSH);
         ::flock(fd, LOCK_UN);
         ::close(fd);
     }
