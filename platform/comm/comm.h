@@ -174,6 +174,12 @@ BOOL GetCommState(HANDLE handle, DCB* dcb);
 // declined to hold.
 // Framing that a pseudo-terminal cannot carry (byte size, parity) is no refusal: the
 // other members are applied, and GetCommState reports what it holds.
+// The rule for real drivers: the driver's read-back decides, never the setting asked or
+// the driver's success. A driver that quietly keeps something else (ftdi_sio turns 6
+// data bits into 8) gives ERROR_NOT_SUPPORTED; one that runs at another rate (the 8250
+// tops out at 115200 baud) gives ERROR_INVALID_PARAMETER; either way the line stays as
+// it was. What Debian's 8250 and ftdi_sio drivers take is measured by tests/kernel and
+// tabled in the README.
 BOOL SetCommState(HANDLE handle, DCB* dcb);
 
 // The time-out record of the handle, kept whole: every value, MAXDWORD included, comes
