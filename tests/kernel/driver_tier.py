@@ -344,6 +344,11 @@ class Guest:
 
     def run(self):
         if not self.read_ptys():
+            if self.proc.poll() is not None:
+                # QEMU could not start here (no memory, no accelerator, a broken install).
+                self.proc.wait()
+                last = (self.proc.stderr.read() or b"").decode(errors="replace").strip()
+                skip("QEMU did not start: " + (last.splitlines() or ["no message"])[-1])
             return None
         self.qmp = Qmp(self.qmp_path)
         request = re.compile(rb"@@posbench (\S+) ?(.*)")
