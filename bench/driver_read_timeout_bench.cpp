@@ -22,6 +22,7 @@
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
 #include "tests/kernel/host_channel.h"
+#include "tests/kernel/open_at_line.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ struct Line {
     std::vector<int64_t> replyEnds, replies;
 };
 
-HANDLE Open(const std::string& name) {
-    HANDLE port = CreateFileA(("\\\\.\\" + name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (port == INVALID_HANDLE_VALUE) return port;
-    DCB dcb{};
-    GetCommState(port, &dcb);
-    dcb.BaudRate = 115200;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
-    SetCommState(port, &dcb);
-    return port;
-}
-
 int OpenPeer(const std::string& node) {
     const int fd = ::open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return fd;
@@ -69,7 +56,7 @@ int OpenPeer(const std::string& node) {
 }
 
 bool Round(Line& line) {
-    HANDLE port = Open(line.comName);
+    HANDLE port = posbench::kernel::OpenAt115200("\\\\.\\" + line.comName);
     if (port == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "%s: cannot open %s (error %u)\n", line.name, line.comName.c_str(),
                      GetLastError());

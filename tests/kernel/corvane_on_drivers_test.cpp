@@ -1,6 +1,6 @@
-// Corvane on the real drivers: a printer that is off fills the UART's output queue until
-// a barber pole ends in "SEND ERROR" within the write time-out; the USB adapter pulled
-// out while the sample receipt prints.
+// Corvane on the real drivers: a printer that is off (holding CTS low, or only reading
+// nothing) fills the UART's output queue until a barber pole ends in "SEND ERROR" within
+// the write time-out; the USB adapter pulled out while the sample receipt prints.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,7 +35,41 @@ bool HasBox(const std::vector<posbench::ui::testing::MessageBoxRecord>& boxes,
     return false;
 }
 
-TEST(OfflinePrinter, OnTheUartTheQueueFillsAndABarberPoleEndsInSendError) {
+// The handshake: CTS low keeps every byte in the queue.
+TEST(OfflinePrinter, HoldingCtsLowTheFirstBarberPoleEndsInSendErrorAndCloseDoesNotWait) {
+    CountedWrites counted;
+    posbench::printer::ScopedPrinterDeviceCalls installed(counted);
+    Corvane corvane;
+    ASSERT_EQ(ComNameOf(kHeldUart), "COM2");
+    corvane.Click(IDC_COM2);
+    ASSERT_TRUE(posbench::printer::ThePrinterLink().IsOpen());
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(HasBox(corvane.Click(IDC_PRINT_BARBER_POLE), "SEND ERROR"));
+    const double failedMs = posbench::testing::MillisecondsSince(start);
+    EXPECT_EQ(counted.lastError, ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(counted.sent, 0u);
+    EXPECT_GT(failedMs, 2900);
+    EXPECT_LT(failedMs, 8000);
+
+    // The driver would hold the close until the queue drains, for up to 30 s.
+    const auto closing = std::chrono::steady_clock::now();
+    corvane.Click(IDC_CLOSE_PORT);
+    const double closeMs = posbench::testing::MillisecondsSince(closing);
+    EXPECT_LT(closeMs, 2000);
+    EXPECT_FALSE(posbench::printer::ThePrinterLink().IsOpen());
+
+    char summary[200];
+    std::snprintf(summary, sizeof summary,
+                  "8250, CTS low: barber pole 1 ended in SEND ERROR after %.0f ms, %lu bytes "
+                  "sent; close took %.0f ms\n",
+                  failedMs, counted.sent, closeMs);
+    WriteOut("offline-8250-cts-low.txt", summary);
+    std::printf("%s", summary);
+}
+
+// No handshake: the host's end takes what fits in its buffer, then the queue fills.
+TEST(OfflinePrinter, ReadingNothingOnALineWithoutHandshakeTheQueueFillsAfterTheHostsBuffer) {
     AskHostOrFail("attach s1 virtual-printer --offline");
     CountedWrites counted;
     posbench::printer::ScopedPrinterDeviceCalls installed(counted);
@@ -44,7 +78,6 @@ TEST(OfflinePrinter, OnTheUartTheQueueFillsAndABarberPoleEndsInSendError) {
     corvane.Click(IDC_COM1);
     ASSERT_TRUE(posbench::printer::ThePrinterLink().IsOpen());
 
-    // The host's end takes what fits in its buffer, then the guest's queue fills.
     int poles = 0;
     double failedMs = 0;
     bool failed = false;
@@ -71,10 +104,10 @@ TEST(OfflinePrinter, OnTheUartTheQueueFillsAndABarberPoleEndsInSendError) {
 
     char summary[256];
     std::snprintf(summary, sizeof summary,
-                  "8250: barber pole %d ended in SEND ERROR after %.0f ms; %lu bytes had left "
-                  "the queue before it (%lu of that pole); close took %.0f ms\n",
+                  "8250, no CTS: barber pole %d ended in SEND ERROR after %.0f ms; %lu bytes "
+                  "had left the queue before it (%lu of that pole); close took %.0f ms\n",
                   poles, failedMs, counted.sent, counted.sent - sentBefore, closeMs);
-    WriteOut("offline-8250.txt", summary);
+    WriteOut("offline-8250-no-cts.txt", summary);
     std::printf("%s", summary);
 }
 
@@ -82,8 +115,8 @@ TEST(AdapterUnplugged, WhileCorvanePrintsTheSampleReceiptNothingHangsAndTheNameC
     ASSERT_TRUE(WaitForAdapter(true));
     AskHostOrFail("attach u1 virtual-printer");
     Corvane corvane;
-    ASSERT_EQ(ComNameOf(kAdapter), "COM2");
-    corvane.Click(IDC_COM2);
+    ASSERT_EQ(ComNameOf(kAdapter), "COM3");
+    corvane.Click(IDC_COM3);
     ASSERT_TRUE(posbench::printer::ThePrinterLink().IsOpen());
     CountedWrites counted;
     posbench::printer::ScopedPrinterDeviceCalls installed(counted);
@@ -106,19 +139,19 @@ TEST(AdapterUnplugged, WhileCorvanePrintsTheSampleReceiptNothingHangsAndTheNameC
     EXPECT_TRUE(HasBox(boxes, "SEND ERROR"));
 
     ASSERT_TRUE(WaitForAdapter(false));
-    EXPECT_FALSE(Listed(2));
+    EXPECT_FALSE(Listed(3));
     corvane.Click(IDC_CLOSE_PORT);
     EXPECT_FALSE(posbench::printer::ThePrinterLink().IsOpen());
-    EXPECT_FALSE(corvane.ui.Enabled(IDC_COM2)) << "the button of the port that went";
+    EXPECT_FALSE(corvane.ui.Enabled(IDC_COM3)) << "the button of the port that went";
     EXPECT_TRUE(corvane.ui.Enabled(IDC_COM1));
 
     AskHostOrFail("plug");
     ASSERT_TRUE(WaitForAdapter(true));
-    EXPECT_EQ(ComNameOf(kAdapter), "COM2");
+    EXPECT_EQ(ComNameOf(kAdapter), "COM3");
     corvane.Click(IDC_CLOSE_PORT);  // with no port open: looks at the ports again
-    ASSERT_TRUE(corvane.ui.Enabled(IDC_COM2));
+    ASSERT_TRUE(corvane.ui.Enabled(IDC_COM3));
     const unsigned long before = counted.sent;
-    corvane.Click(IDC_COM2);
+    corvane.Click(IDC_COM3);
     ASSERT_TRUE(posbench::printer::ThePrinterLink().IsOpen());
     counted.lastError = 0;
     corvane.Click(IDC_PRINT_SAMPLE);
@@ -132,7 +165,7 @@ TEST(AdapterUnplugged, WhileCorvanePrintsTheSampleReceiptNothingHangsAndTheNameC
     char summary[256];
     std::snprintf(summary, sizeof summary,
                   "unplugged 1000 ms into printing: receipt %d failed (error %lu) after "
-                  "%.0f ms; SEND ERROR for the next barber pole; COM2 gone, back after the "
+                  "%.0f ms; SEND ERROR for the next barber pole; COM3 gone, back after the "
                   "replug, printing again\n",
                   receipts, static_cast<unsigned long>(unpluggedError), endedMs);
     WriteOut("unplug-corvane.txt", summary);

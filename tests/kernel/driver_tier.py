@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """Boots Debian's kernel under QEMU and runs a program of the build in the guest, on
-real kernel serial drivers: a 16550A UART as the guest's ttyS1 (8250 driver) and an
-emulated FTDI adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0.
+real kernel serial drivers: a 16550A UART as the guest's ttyS1 (8250 driver), a second
+one as ttyS2 whose CTS is always low (a printer that is off), and an emulated FTDI
+adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0.
 
 driver_tier.py BUILD_DIR PROGRAM [ARGS...]
 
-Each guest port's host end is a pseudo-terminal. The guest program asks for what only
+Each guest port's host end is a pseudo-terminal. ttyS2's is opened by QEMU as a host
+serial device, whose modem lines QEMU passes to the guest: a pseudo-terminal has none,
+so the guest sees CTS low for good. The guest program asks for what only
 the host can do by writing a line "@@posbench ID COMMAND..." on its console; the host
 answers "@@ok ID TEXT" or "@@fail ID TEXT" on the console's input. Commands:
   attach PORT DEVICE ARGS...  run virtual-scale or virtual-printer --attach on the host
@@ -186,6 +189,19 @@ class Cable:
             os.close(fd)
 
 
+class HeldLine:
+    """The host end of ttyS2: a pseudo-terminal whose master is held and never read."""
+
+    def __init__(self):
+        self.master, slave = os.openpty()
+        self.path = os.ttyname(slave)
+        raw_mode(slave)
+        os.close(slave)
+
+    def close(self):
+        os.close(self.master)
+
+
 def raw_mode(fd):
     attrs = termios.tcgetattr(fd)
     attrs[0] = 0
@@ -212,13 +228,14 @@ def write_run_script(out_dir, run):
         f.write(RUN_SCRIPT % run)
 
 
-def qemu_command(kernel, initramfs, out_dir, qmp_path, accel):
+def qemu_command(kernel, initramfs, out_dir, qmp_path, accel, held_line):
     append = "console=ttyS0 quiet loglevel=3 panic=-1"
     return ["qemu-system-x86_64", "-accel", accel, "-m", "1024", "-smp", "2",
             "-display", "none", "-vga", "none", "-monitor", "none", "-no-reboot",
             "-kernel", kernel, "-initrd", initramfs, "-append", append,
             "-chardev", "stdio,id=con,signal=off", "-serial", "chardev:con",
             "-chardev", "pty,id=s1", "-serial", "chardev:s1",
+            "-chardev", "serial,id=s2,path=" + held_line, "-serial", "chardev:s2",
             "-device", "qemu-xhci,id=xhci",
             "-chardev", "pty,id=u1", "-device", USB_DEVICE,
             "-virtfs", "local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap",
@@ -238,8 +255,9 @@ class Guest:
             os.unlink(self.qmp_path)
         kernel, initramfs = prepare(work)
         write_run_script(self.out, run)
+        self.held_line = HeldLine()
         self.proc = subprocess.Popen(
-            qemu_command(kernel, initramfs, self.out, self.qmp_path, accel),
+            qemu_command(kernel, initramfs, self.out, self.qmp_path, accel, self.held_line.path),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.deadline = time.monotonic() + limit_s
         self.ptys = {}
@@ -404,6 +422,7 @@ class Guest:
         self.proc.wait()
         for fd in self.held.values():
             os.close(fd)
+        self.held_line.close()
 
 
 def device_arguments(spec):
@@ -438,7 +457,9 @@ def choose_accel(work):
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
         write_run_script(out, "/bin/true")
-        command = qemu_command(kernel, initramfs, out, os.path.join(work, "probe.sock"), "kvm")
+        held_line = HeldLine()
+        command = qemu_command(kernel, initramfs, out, os.path.join(work, "probe.sock"), "kvm",
+                               held_line.path)
         proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         try:
@@ -448,6 +469,7 @@ def choose_accel(work):
             proc.kill()
             proc.wait()
             works = False
+        held_line.close()
         with open(verdict_file, "w") as f:
             f.write("kvm\n" if works else "tcg\n")
     with open(verdict_file) as f:

@@ -1,8 +1,9 @@
 #pragma once
 // The guest's serial ports as the driver tier sets them up: ttyS0 the console, ttyS1 a
-// 16550A (8250 driver), ttyS2 and ttyS3 with no UART behind them (type 0), and the
-// FTDI adapter (ftdi_sio) as ttyUSB0, or ttyUSB1 while a handle of the previous
-// plug-in is still open. The host ends are called s1 and u1 in requests to the host.
+// 16550A (8250 driver), ttyS2 another whose CTS is always low (as a printer that is off
+// holds it), ttyS3 with no UART behind it (type 0), and the FTDI adapter (ftdi_sio) as
+// ttyUSB0, or ttyUSB1 while a handle of the previous plug-in is still open. The host
+// ends are called s1 and u1 in requests to the host; ttyS2's takes no requests.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@ struct GuestPort {
 };
 
 inline const GuestPort kUart = {"8250", "s1"};
+inline const GuestPort kHeldUart = {"8250", ""};
 inline const GuestPort kAdapter = {"ftdi_sio", "u1"};
 
 // The adapter's tty, "" while it is unplugged.
@@ -39,6 +41,7 @@ inline std::string AdapterTty() {
 
 inline std::string NodeOf(const GuestPort& port) {
     if (&port == &kUart) return "/dev/ttyS1";
+    if (&port == &kHeldUart) return "/dev/ttyS2";
     const std::string tty = AdapterTty();
     return tty.empty() ? "" : "/dev/" + tty;
 }

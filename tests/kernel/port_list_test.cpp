@@ -17,16 +17,17 @@ namespace {
 TEST(RealPortList, TheConsoleAndEmptyPortsAreLeftOutTheRestGetComNames) {
     ASSERT_TRUE(WaitForAdapter(true)) << "no ttyUSB0 in the guest";
     EXPECT_EQ(ComNameOf("/dev/ttyS1"), "COM1");
-    EXPECT_EQ(ComNameOf("/dev/ttyUSB0"), "COM2");
-    for (const char* left : {"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS3"})
-        EXPECT_EQ(ComNameOf(left), "") << left;
-    EXPECT_EQ(EnumeratedPorts(), (std::vector<unsigned>{1, 2}));
+    EXPECT_EQ(ComNameOf("/dev/ttyS2"), "COM2");
+    EXPECT_EQ(ComNameOf("/dev/ttyUSB0"), "COM3");
+    for (const char* left : {"/dev/ttyS0", "/dev/ttyS3"}) EXPECT_EQ(ComNameOf(left), "") << left;
+    EXPECT_EQ(EnumeratedPorts(), (std::vector<unsigned>{1, 2, 3}));
 
     const std::string list = DevicesList();
     WriteOut("port-list.txt", list);
     EXPECT_TRUE(ListsPresent(list, "COM1", "/dev/ttyS1")) << list;
-    EXPECT_TRUE(ListsPresent(list, "COM2", "/dev/ttyUSB0")) << list;
-    for (const char* left : {"ttyS0", "ttyS2", "ttyS3"})
+    EXPECT_TRUE(ListsPresent(list, "COM2", "/dev/ttyS2")) << list;
+    EXPECT_TRUE(ListsPresent(list, "COM3", "/dev/ttyUSB0")) << list;
+    for (const char* left : {"ttyS0", "ttyS3"})
         EXPECT_EQ(list.find(left), std::string::npos) << left << " in\n" << list;
 }
 

@@ -28,7 +28,7 @@ modules="usb-common usbcore xhci-hcd xhci-pci usbserial ftdi_sio
   virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
   netfs fscache 9pnet 9pnet_virtio 9p"
 initramfs="$work/initramfs-$version.cpio.gz"
-if [ ! -f "$initramfs" ] || [ "$here/guest-init.sh" -nt "$initramfs" ]; then
+if [ ! -f "$initramfs" ] || [ "$here/guest-init.sh" -nt "$initramfs" ] || [ "$0" -nt "$initramfs" ]; then
   tree=$(mktemp -d)
   trap 'rm -rf "$tree"' EXIT
   mkdir -p "$tree"/{bin,dev,proc,sys,host,out,lib/modules}

@@ -11,6 +11,7 @@
 
 #include "platform/comm/comm.h"
 #include "tests/kernel/guest_ports.h"
+#include "tests/kernel/open_at_line.h"
 #include "tests/platform/comm/read_timeout_cases.h"
 
 namespace posbench::kernel {
@@ -19,22 +20,6 @@ namespace {
 using posbench::comm::testing::ReadCase;
 using posbench::comm::testing::ReadTimeoutCases;
 using posbench::comm::testing::Send;
-
-HANDLE OpenPort(const GuestPort& port) {
-    HANDLE handle = CreateFileA(OpenPathOf(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return handle;
-    DCB dcb{};
-    GetCommState(handle, &dcb);
-    dcb.BaudRate = 115200;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
-    dcb.fOutxCtsFlow = 0;
-    dcb.fRtsControl = RTS_CONTROL_ENABLE;
-    SetCommState(handle, &dcb);
-    return handle;
-}
 
 class CableTest : public ::testing::TestWithParam<std::tuple<const GuestPort*, ReadCase>> {
   protected:
@@ -47,8 +32,8 @@ TEST_P(CableTest, ReadEndsWhenTheRulesSay) {
     const GuestPort& writer = &reader == &kUart ? kAdapter : kUart;
     const ReadCase& c = std::get<1>(GetParam());
     ASSERT_TRUE(WaitForAdapter(true));
-    HANDLE in = OpenPort(reader);
-    HANDLE out = OpenPort(writer);
+    HANDLE in = OpenAt115200(OpenPathOf(reader));
+    HANDLE out = OpenAt115200(OpenPathOf(writer));
     ASSERT_NE(in, INVALID_HANDLE_VALUE);
     ASSERT_NE(out, INVALID_HANDLE_VALUE);
     COMMTIMEOUTS timeouts = c.timeouts;

@@ -44,8 +44,8 @@ TEST(AdapterUnplugged, WhileValmoraWaitsForAReplyTheReadEndsAndTheSameNameWorksA
     ASSERT_TRUE(WaitForAdapter(true));
     AskHostOrFail("attach u1 virtual-scale --silent");
     Valmora valmora;
-    ASSERT_EQ(ComNameOf(kAdapter), "COM2");
-    ASSERT_NE(valmora.Open(2), nullptr);
+    ASSERT_EQ(ComNameOf(kAdapter), "COM3");
+    ASSERT_NE(valmora.Open(3), nullptr);
     ASSERT_TRUE(posbench::scale::TheScaleLink().IsOpen());
 
     // The request waits up to 10 s for a reply that never comes; the adapter goes at 1.5 s.
@@ -57,7 +57,7 @@ TEST(AdapterUnplugged, WhileValmoraWaitsForAReplyTheReadEndsAndTheSameNameWorksA
     EXPECT_LT(waitedMs, 8000) << "the read ran into its time-out instead of ending at the unplug";
 
     ASSERT_TRUE(WaitForAdapter(false));
-    EXPECT_FALSE(Listed(2));
+    EXPECT_FALSE(Listed(3));
     const std::string list = DevicesList();
     EXPECT_EQ(list.find("ttyUSB"), std::string::npos) << list;
 
@@ -72,11 +72,12 @@ TEST(AdapterUnplugged, WhileValmoraWaitsForAReplyTheReadEndsAndTheSameNameWorksA
 
     AskHostOrFail("plug");
     ASSERT_TRUE(WaitForAdapter(true));
-    EXPECT_EQ(ComNameOf(kAdapter), "COM2");
-    EXPECT_TRUE(Listed(2));
+    EXPECT_EQ(ComNameOf(kAdapter), "COM3");
+    EXPECT_TRUE(Listed(3));
+    EXPECT_TRUE(ListsPresent(DevicesList(), "COM3", "/dev/ttyUSB0")) << DevicesList();
     AskHostOrFail("attach u1 virtual-scale");
     // The same running dialog, its port list as it was at the start.
-    const auto* box = valmora.Open(2);
+    const auto* box = valmora.Open(3);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->caption, "SERIAL COMM CONFIGURATION");
     EXPECT_EQ(valmora.Weigh(), kHexReply);
@@ -86,7 +87,7 @@ TEST(AdapterUnplugged, WhileValmoraWaitsForAReplyTheReadEndsAndTheSameNameWorksA
     char summary[256];
     std::snprintf(summary, sizeof summary,
                   "unplugged %.0f ms into a weight request: the read ended after %.0f ms with "
-                  "\"%s\"; the next request: box \"WRITE ERROR KVD103\"; COM2 gone from the "
+                  "\"%s\"; the next request: box \"WRITE ERROR KVD103\"; COM3 gone from the "
                   "lists, back after the replug, weighing again\n",
                   1500.0, waitedMs, reply.c_str());
     WriteOut("unplug-valmora.txt", summary);

@@ -39,9 +39,10 @@ TEST(AttachedTty, WhatIsNoFreeTerminalIsRefusedWithTheReason) {
         std::string path;
         std::string reason;
     };
-    for (const Case& c : {Case{"/dev/null", "/dev/null is not a terminal"},
-                          Case{"/nonexistent/tty", "/nonexistent/tty: No such file or directory"},
-                          Case{pty->SlavePath(), pty->SlavePath() + " is in use by another program"}}) {
+    for (const Case& c :
+         {Case{"/dev/null", "/dev/null is not a terminal"},
+          Case{"/nonexistent/tty", "/nonexistent/tty: No such file or directory"},
+          Case{pty->SlavePath(), pty->SlavePath() + " is in use by another program"}}) {
         AttachedTty tty;
         EXPECT_FALSE(tty.Open(c.path, line, &error)) << c.path;
         EXPECT_EQ(error, c.reason);

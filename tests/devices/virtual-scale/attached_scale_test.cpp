@@ -1,9 +1,8 @@
 // The virtual scale on a terminal that exists (--attach): its command line, its answers
 // there, and its end when that terminal hangs up.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -21,8 +20,8 @@ using namespace posbench::vscale;
 TEST(AttachedScale, CommandLineNamesTheTerminalInsteadOfADeviceName) {
     ScaleOptions options;
     std::string error;
-    ASSERT_TRUE(ParseScaleOptions({"--attach", "/dev/ttyUSB1", "--line", "9600,8,N,1"}, options,
-                                  error))
+    ASSERT_TRUE(
+        ParseScaleOptions({"--attach", "/dev/ttyUSB1", "--line", "9600,8,N,1"}, options, error))
         << error;
     EXPECT_EQ(options.line.network.attach, "/dev/ttyUSB1");
     EXPECT_EQ(options.name, "");
