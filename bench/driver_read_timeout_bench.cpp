@@ -55,6 +55,13 @@ int OpenPeer(const std::string& node) {
     return fd;
 }
 
+// The COM name the tools offer for a device node.
+std::string ComNameOf(const std::string& node) {
+    for (const auto& entry : posbench::comm::ListDeviceEntries())
+        if (entry.present && entry.target == node) return entry.name;
+    return "";
+}
+
 bool Round(Line& line) {
     HANDLE port = posbench::kernel::OpenAt115200("\\\\.\\" + line.comName);
     if (port == INVALID_HANDLE_VALUE) {
@@ -106,15 +113,17 @@ int main() {
         std::fprintf(stderr, "the host did not join the ports\n");
         return 1;
     }
+    // The adapter is enumerated a moment after the guest starts.
+    for (int wait = 0; wait < 200 && ComNameOf("/dev/ttyUSB0").empty(); ++wait) usleep(100'000);
     std::vector<Line> lines(3);
     lines[0].name = "pty";
     lines[0].comName = "COM9";
     lines[0].peerFd = pty->MasterFd();
     lines[1].name = "8250";
-    lines[1].comName = "COM1";
+    lines[1].comName = ComNameOf("/dev/ttyS1");
     lines[1].peerNode = "/dev/ttyUSB0";
     lines[2].name = "ftdi_sio";
-    lines[2].comName = "COM2";
+    lines[2].comName = ComNameOf("/dev/ttyUSB0");
     lines[2].peerNode = "/dev/ttyS1";
     for (int run = 0; run < kRuns; ++run)
         for (Line& line : lines)

@@ -257,7 +257,8 @@ bool VirtualScale::Sleep(int ms) {
 void VirtualScale::Log(const std::string& line) {
     if (m_log == nullptr) return;
     std::lock_guard<std::mutex> guard(m_logLock);
-    *m_log << Now() << ' ' << m_name << ' ' << line << std::endl;
+    // Attached to a terminal, the scale has no name: its log lines name the terminal.
+    *m_log << Now() << ' ' << (m_name.empty() ? m_slavePath : m_name) << ' ' << line << std::endl;
 }
 
 // The line drops: closing the master gives the client a hang-up. The
