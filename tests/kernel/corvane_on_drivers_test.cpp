@@ -35,6 +35,22 @@ bool HasBox(const std::vector<posbench::ui::testing::MessageBoxRecord>& boxes,
     return false;
 }
 
+// Presses Close Port; how long it took. What a printer never took is dropped from the
+// queue, not waited for (the driver would hold the close for up to 30 s).
+double ClosePortTimed(Corvane& corvane) {
+    const auto closing = std::chrono::steady_clock::now();
+    corvane.Click(IDC_CLOSE_PORT);
+    const double closeMs = posbench::testing::MillisecondsSince(closing);
+    EXPECT_FALSE(posbench::printer::ThePrinterLink().IsOpen());
+    EXPECT_LT(closeMs, 2000);
+    return closeMs;
+}
+
+void Report(const std::string& file, const char* summary) {
+    WriteOut(file, summary);
+    std::printf("%s", summary);
+}
+
 // The handshake: CTS low keeps every byte in the queue.
 TEST(OfflinePrinter, HoldingCtsLowTheFirstBarberPoleEndsInSendErrorAndCloseDoesNotWait) {
     CountedWrites counted;
@@ -52,20 +68,14 @@ TEST(OfflinePrinter, HoldingCtsLowTheFirstBarberPoleEndsInSendErrorAndCloseDoesN
     EXPECT_GT(failedMs, 2900);
     EXPECT_LT(failedMs, 8000);
 
-    // The driver would hold the close until the queue drains, for up to 30 s.
-    const auto closing = std::chrono::steady_clock::now();
-    corvane.Click(IDC_CLOSE_PORT);
-    const double closeMs = posbench::testing::MillisecondsSince(closing);
-    EXPECT_LT(closeMs, 2000);
-    EXPECT_FALSE(posbench::printer::ThePrinterLink().IsOpen());
+    const double closeMs = ClosePortTimed(corvane);
 
     char summary[200];
     std::snprintf(summary, sizeof summary,
                   "8250, CTS low: barber pole 1 ended in SEND ERROR after %.0f ms, %lu bytes "
                   "sent; close took %.0f ms\n",
                   failedMs, counted.sent, closeMs);
-    WriteOut("offline-8250-cts-low.txt", summary);
-    std::printf("%s", summary);
+    Report("offline-8250-cts-low.txt", summary);
 }
 
 // No handshake: the host's end takes what fits in its buffer, then the queue fills.
@@ -94,21 +104,15 @@ TEST(OfflinePrinter, ReadingNothingOnALineWithoutHandshakeTheQueueFillsAfterTheH
     // One line's write time-out (3 s and 1 ms a byte) and the sound before it.
     EXPECT_LT(failedMs, 8000);
 
-    // Closing does not wait for the queue the printer never takes.
     AskHost("detach s1");
-    const auto closing = std::chrono::steady_clock::now();
-    corvane.Click(IDC_CLOSE_PORT);
-    const double closeMs = posbench::testing::MillisecondsSince(closing);
-    EXPECT_LT(closeMs, 2000);
-    EXPECT_FALSE(posbench::printer::ThePrinterLink().IsOpen());
+    const double closeMs = ClosePortTimed(corvane);
 
     char summary[256];
     std::snprintf(summary, sizeof summary,
                   "8250, no CTS: barber pole %d ended in SEND ERROR after %.0f ms; %lu bytes "
                   "had left the queue before it (%lu of that pole); close took %.0f ms\n",
                   poles, failedMs, counted.sent, counted.sent - sentBefore, closeMs);
-    WriteOut("offline-8250-no-cts.txt", summary);
-    std::printf("%s", summary);
+    Report("offline-8250-no-cts.txt", summary);
 }
 
 TEST(AdapterUnplugged, WhileCorvanePrintsTheSampleReceiptNothingHangsAndTheNameComesBack) {
