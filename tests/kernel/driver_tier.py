@@ -46,6 +46,12 @@ KVM_PROBE_LIMIT_S = 20
 USB_DEVICE = "usb-serial,chardev=u1,id=usb1,bus=xhci.0"
 
 
+def die_with_parent():
+    """For the children: a tier killed by its time limit takes QEMU and the devices along."""
+    import ctypes
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
 def skip(reason):
     """Skips outside CI; in CI a tier that cannot run is a failure."""
     if os.environ.get("CI") == "true":
@@ -121,7 +127,7 @@ class AttachedDevice:
         # Its receipts and logs stay in its folder.
         self.proc = subprocess.Popen([program, "--attach", tty] + args, stdout=self.log,
                                      stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                     cwd=folder)
+                                     cwd=folder, preexec_fn=die_with_parent)
 
     def wait_ready(self, limit_s=10):
         """Until the device says it serves the tty (its first line)."""
@@ -258,7 +264,8 @@ class Guest:
         self.held_line = HeldLine()
         self.proc = subprocess.Popen(
             qemu_command(kernel, initramfs, self.out, self.qmp_path, accel, self.held_line.path),
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=die_with_parent)
         self.deadline = time.monotonic() + limit_s
         self.ptys = {}
         self.devices = {}
@@ -461,7 +468,7 @@ def choose_accel(work):
         command = qemu_command(kernel, initramfs, out, os.path.join(work, "probe.sock"), "kvm",
                                held_line.path)
         proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
         try:
             proc.wait(KVM_PROBE_LIMIT_S)
             works = os.path.exists(os.path.join(out, "exit-code"))
