@@ -17,6 +17,8 @@ std::string NetworkLineUsage(const std::string& defaultLine) {
     return "  --rfc2217[=PORT]   serve a network serial port (RFC 2217) instead of a\n"
            "                     pseudo-terminal; PORT 0 or none: any free port\n"
            "  --listen ADDR      address to listen on (127.0.0.1)\n"
+           "  --attach TTY       serve on this terminal (a serial adapter, the host end of a\n"
+           "                     virtual machine's port) instead; NAME is then not given\n"
            "  --line B,D,P,S[,F] the device's own line: baud, data bits, parity N/O/E/M/S,\n"
            "                     stop bits 1/1.5/2, flow none/xonxoff/rtscts (" +
            defaultLine + ")\n";
@@ -43,12 +45,21 @@ OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::s
     const std::string& arg = args[i];
     const OptionResult serve = ParsePortFlag(arg, "--rfc2217", options.serve, options.port, error);
     if (serve != OptionResult::kNotMine) return serve;
-    if (arg != "--listen" && arg != "--line") return OptionResult::kNotMine;
+    if (arg != "--listen" && arg != "--line" &&
+        arg != "--attach") return OptionResult::kNotMine;
     if (i + 1 >= args.size()) {
         error = arg + " needs a value";
         return OptionResult::kBad;
     }
     const std::string& value = args[++i];
+    if (arg == "--attach") {
+        if (value.empty()) {
+            error = "--attach needs a terminal";
+            return OptionResult::kBad;
+        }
+        options.attach = value;
+        return OptionResult::kTaken;
+    }
     if (arg == "--line") {
         if (!ParseLineSettings(value, options.line, error)) return OptionResult::kBad;
         options.lineGiven = true;
@@ -72,9 +83,13 @@ bool ParseOptionCount(const std::string& text, long& value) {
 }
 
 bool CheckNetworkLineOptions(const NetworkLineOptions& options, std::string& error) {
+    if (options.serve && !options.attach.empty()) {
+        error = "--attach and --rfc2217 name two lines: give one";
+        return false;
+    }
     if (options.serve) return true;
-    if (options.lineGiven) {
-        error = "--line needs --rfc2217: a pseudo-terminal carries no line settings";
+    if (options.lineGiven && options.attach.empty()) {
+        error = "--line needs --rfc2217 or --attach: a pseudo-terminal carries no line settings";
         return false;
     }
     if (options.listenGiven) {

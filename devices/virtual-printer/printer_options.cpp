@@ -8,6 +8,7 @@ namespace posbench::vprinter {
 
 const std::string kPrinterUsage =
     "usage: virtual-printer NAME [options]\n"
+    "       virtual-printer --attach TTY [options]\n"
     "  NAME               device name to register, e.g. COM3\n"
     "  --out DIR          where receipt-N.png and receipt-N.txt go (.)\n"
     "  --offline          never read, as a printer that is off (CTS low on a network line)\n"
@@ -90,17 +91,26 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         else
             options.busyMs = static_cast<int>(number);
     }
-    if (options.name.empty()) {
+    const bool attached = !options.network.attach.empty();
+    if (options.name.empty() && !attached) {
         error = "no device name";
         return false;
     }
-    if (!posbench::comm::IsValidDeviceName(options.name)) {
+    if (!options.name.empty() && attached) {
+        error = "--attach takes no NAME: the tool opens the other end of the line";
+        return false;
+    }
+    if (!attached && !posbench::comm::IsValidDeviceName(options.name)) {
         error = options.name + " cannot name a device";
         return false;
     }
     if (!options.tcp) return posbench::line::CheckNetworkLineOptions(options.network, error);
     if (options.network.serve) {
         error = "--tcp and --rfc2217 are two ways to serve: give one";
+        return false;
+    }
+    if (attached) {
+        error = "--tcp and --attach are two ways to serve: give one";
         return false;
     }
     if (options.network.lineGiven) {

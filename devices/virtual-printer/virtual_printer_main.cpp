@@ -9,6 +9,9 @@
 // a network serial port instead, on its own line (115200 8N1 RTS/CTS), and drops CTS
 // while it does not read. With --tcp it is a network receipt printer taking its bytes
 // raw on a TCP port, one connection at a time; a connection that closes ends the ticket.
+// while it does not read. With --attach TTY it serves on a terminal that exists, on the
+// same line, registers no name, drops its RTS (the tool's CTS) while it does not read,
+// and ends when that terminal hangs up.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -25,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "devices/line/attached_tty.h"
 #include "devices/line/serial_port_server.h"
 #include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/printer_options.h"
@@ -67,8 +71,8 @@ int main(int argc, char** argv) {
     std::optional<posbench::vprinter::PrinterModel> model =
         posbench::vprinter::FindPrinterModel(options.model);
     if (!model) {
-        std::cerr << "virtual-printer: no model " << options.model << " (models: "
-                  << posbench::vprinter::PrinterModelNames() << ")\n";
+        std::cerr << "virtual-printer: no model " << options.model
+                  << " (models: " << posbench::vprinter::PrinterModelNames() << ")\n";
         return 2;
     }
     if (options.cutterGapMm >= 0) model->cutterGapMm = options.cutterGapMm;
@@ -92,10 +96,12 @@ int main(int argc, char** argv) {
     // The line: a pseudo-terminal, or a network serial port whose device end is ours, or
     // for a raw TCP printer the connection being served (none at first).
     posbench::vprinter::PtyDevice device;
+    posbench::line::AttachedTty attached;
     std::unique_ptr<posbench::line::SerialPortServer> server;
     std::unique_ptr<posbench::vprinter::TcpPrinterServer> tcp;
     int line = -1;
     std::string target;
+    const bool attach = !options.network.attach.empty();
     if (options.tcp) {
         tcp = std::make_unique<posbench::vprinter::TcpPrinterServer>();
         if (!tcp->Start(options.network.listenAddress, options.tcpPort, &error)) {
@@ -103,6 +109,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         target = tcp->Url();
+    } else if (attach) {
+        if (!attached.Open(options.network.attach, options.network.line, &error)) {
+            std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
+            return 1;
+        }
+        line = attached.Fd();
+        target = attached.Path();
     } else if (options.network.serve) {
         posbench::line::SerialPortServerConfig config;
         config.listenAddress = options.network.listenAddress;
@@ -126,13 +139,20 @@ int main(int argc, char** argv) {
         line = device.MasterFd();
         target = device.DevicePath();
     }
-    if (!posbench::comm::RegisterDevice(name, target, &error)) {
+    if (attach) {
+        std::cout << "printer on " << target << ": " << attached.Notes()
+                  << (options.offline ? ", offline" : "") << std::endl;
+    } else if (!posbench::comm::RegisterDevice(name, target, &error)) {
         std::fprintf(stderr, "virtual-printer: cannot register %s: %s\n", name.c_str(),
                      error.c_str());
         return 1;
+    } else {
+        std::cout << name << " -> " << target << "  (" << posbench::comm::DeviceNamespaceDir()
+                  << (options.offline ? ", offline" : "") << ")" << std::endl;
     }
-    std::cout << name << " -> " << target << "  (" << posbench::comm::DeviceNamespaceDir()
-              << (options.offline ? ", offline" : "") << ")" << std::endl;
+    // A printer that takes nothing holds its handshake line low, as one switched off.
+    const bool startsReading = !options.offline && options.offlineAfter != 0;
+    if (attach && !startsReading) attached.SetRts(false);
     if (server) LogLine(name + " line " + posbench::line::Describe(options.network.line));
     if (tcp) LogLine(name + " line: none, raw TCP (no line settings, no modem lines)");
 
@@ -151,6 +171,7 @@ int main(int argc, char** argv) {
         if (readiness.Recover(now)) {
             LogLine(server ? "ready: CTS on" : "ready: reading again");
             if (server) server->SetClearToSend(true);
+            if (attach) attached.SetRts(true);
         }
         const bool ready = readiness.Ready(now);
         int waitMs = kQuietMs;
@@ -181,13 +202,20 @@ int main(int argc, char** argv) {
             const size_t room =
                 static_cast<size_t>(std::min<long>(readiness.Room(), sizeof buffer));
             const ssize_t n = read(line, buffer, room);
-            if (tcp && (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))) {
+            const bool lost = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
+            if (lost && tcp) {
                 // The tool closed its connection: what it sent shows on paper, cut or not.
                 session.Finish();
                 close(line);
                 line = -1;
                 LogLine("tool disconnected");
                 continue;
+            }
+            if (lost && attach) {
+                session.Finish();
+                std::fprintf(stderr, "virtual-printer: %s\n",
+                             posbench::line::HungUpMessage(target).c_str());
+                return 1;
             }
             if (n <= 0) continue;
             session.Feed(buffer, static_cast<size_t>(n));
@@ -199,6 +227,12 @@ int main(int argc, char** argv) {
                         (server ? ": CTS off" : ": not reading"));
             if (change == Change::kOffline) LogLine(name + " offline");
             if (change != Change::kNone && server) server->SetClearToSend(false);
+            if (change != Change::kNone && attach) attached.SetRts(false);
+        } else if (attach && (waits[1].revents & (POLLHUP | POLLERR))) {
+            session.Finish();
+            std::fprintf(stderr, "virtual-printer: %s\n",
+                         posbench::line::HungUpMessage(target).c_str());
+            return 1;
         } else if (waits[1].revents & (POLLHUP | POLLERR)) {
             // No tool has the pseudo-terminal open. Its master reads as hung up until one
             // opens it again, so look again shortly, listening only for the stop signals.
@@ -207,12 +241,12 @@ int main(int argc, char** argv) {
         }
     }
     session.Finish();
-    posbench::comm::UnregisterDevice(name);
+    if (!attach) posbench::comm::UnregisterDevice(name);
     if (tcp && line >= 0) close(line);
     if (server) {
         server->Stop();
         close(line);
     }
-    std::cout << name << " removed" << std::endl;
+    if (!attach) std::cout << name << " removed" << std::endl;
     return 0;
 }

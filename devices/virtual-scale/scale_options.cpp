@@ -4,6 +4,7 @@ namespace posbench::vscale {
 
 const std::string kScaleUsage =
     "usage: virtual-scale NAME [options]\n"
+    "       virtual-scale --attach TTY [options]\n"
     "  NAME               device name to register, e.g. COM7\n"
     "  --weight TEXT      weight with its decimal point (01.23); H asks for one more decimal\n"
     "  --unit TEXT        unit (LB)\n"
@@ -88,8 +89,13 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
             }
         }
     }
-    if (options.name.empty()) {
+    const bool attached = !options.line.network.attach.empty();
+    if (options.name.empty() && !attached) {
         error = "no device name";
+        return false;
+    }
+    if (!options.name.empty() && attached) {
+        error = "--attach takes no NAME: the tool opens the other end of the line";
         return false;
     }
     if (!posbench::line::CheckNetworkLineOptions(options.line.network, error)) return false;

@@ -95,6 +95,8 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
                    DWORD disposition, DWORD flags, HANDLE templateFile);
 
 // Releases the device: another handle, here or in another program, can open it at once.
+// It never waits for the line: bytes a timed-out write left in the output queue are
+// discarded, as a UART driver would otherwise hold the close for up to 30 s.
 // The device keeps its rate and framing for the next opener; the members that only the
 // handle's record held (see GetCommState) and the time-outs go with the handle. A handle
 // that is not open gives FALSE with ERROR_INVALID_HANDLE, so closing twice fails.
@@ -172,6 +174,12 @@ BOOL GetCommState(HANDLE handle, DCB* dcb);
 // declined to hold.
 // Framing that a pseudo-terminal cannot carry (byte size, parity) is no refusal: the
 // other members are applied, and GetCommState reports what it holds.
+// The rule for real drivers: the driver's read-back decides, never the setting asked or
+// the driver's success. A driver that quietly keeps something else (ftdi_sio turns 6
+// data bits into 8) gives ERROR_NOT_SUPPORTED; one that runs at another rate (the 8250
+// tops out at 115200 baud) gives ERROR_INVALID_PARAMETER; either way the line stays as
+// it was. What Debian's 8250 and ftdi_sio drivers take is measured by tests/kernel and
+// tabled in the README.
 BOOL SetCommState(HANDLE handle, DCB* dcb);
 
 // The time-out record of the handle, kept whole: every value, MAXDWORD included, comes

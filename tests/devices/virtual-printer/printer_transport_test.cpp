@@ -113,3 +113,26 @@ TEST(PrinterReadiness, GoesOfflineForGoodAfterItsBytesEvenWhenBusyComesFirst) {
 
 }  // namespace
 }  // namespace posbench::vprinter
+
+namespace posbench::vprinter {
+namespace {
+
+TEST(PrinterOptions, AttachNamesTheTerminalInsteadOfADeviceName) {
+    PrinterOptions options;
+    std::string error;
+    ASSERT_TRUE(ParsePrinterOptions({"--attach", "/dev/ttyUSB1", "--offline"}, options, error))
+        << error;
+    EXPECT_EQ(options.network.attach, "/dev/ttyUSB1");
+    EXPECT_TRUE(options.offline);
+    EXPECT_EQ(posbench::line::Describe(options.network.line), "115200 8N1 RTS/CTS");
+    ASSERT_TRUE(ParsePrinterOptions({"--attach", "/dev/ttyUSB1", "--line", "9600,8,N,1,none"},
+                                    options, error))
+        << error;
+    EXPECT_EQ(posbench::line::Describe(options.network.line), "9600 8N1");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"COM3", "--attach", "/dev/ttyUSB1"}, {"--attach", "/dev/ttyUSB1", "--rfc2217"}})
+        EXPECT_FALSE(ParsePrinterOptions(args, options, error)) << ::testing::PrintToString(args);
+}
+
+}  // namespace
+}  // namespace posbench::vprinter
