@@ -5,6 +5,34 @@
 #include "platform/comm/device_namespace.h"
 
 namespace posbench::vprinter {
+namespace {
+
+// --paper, --cover and --error: the condition the status answers report. kNotMine for
+// any other option.
+posbench::line::OptionResult ParseStateOption(const std::vector<std::string>& args,
+                                              std::size_t& i, PrinterState& state,
+                                              std::string& error) {
+    using posbench::line::OptionResult;
+    const std::string& arg = args[i];
+    if (arg != "--paper" && arg != "--cover" && arg != "--error") return OptionResult::kNotMine;
+    const std::string value = i + 1 < args.size() ? args[++i] : "";
+    if (arg == "--paper" && value == "near-end") {
+        state.paper = Paper::kNearEnd;
+    } else if (arg == "--paper" && value == "out") {
+        state.paper = Paper::kOut;
+    } else if (arg == "--cover" && value == "open") {
+        state.coverOpen = true;
+    } else if (arg == "--error" && value == "cutter") {
+        state.cutterError = true;
+    } else {
+        const char* values = arg == "--paper" ? "near-end or out" : arg == "--cover" ? "open" : "cutter";
+        error = arg + " takes " + values + (value.empty() ? "" : ", not " + value);
+        return OptionResult::kBad;
+    }
+    return OptionResult::kTaken;
+}
+
+}  // namespace
 
 const std::string kPrinterUsage =
     "usage: virtual-printer NAME [options]\n"
@@ -16,7 +44,12 @@ const std::string kPrinterUsage =
     "  --busy-ms MS       for this long (1000)\n"
     "  --model MODEL      the paper and fonts (models: default, 80mm, 58mm)\n"
     "  --cutter-gap-mm MM distance from the print head up to the cutter, 0 to 100\n"
-    "                     (the model's own: 0 for default, 15 for the others)\n" +
+    "                     (the model's own: 0 for default, 15 for the others)\n"
+    "  --paper near-end|out  the paper its status answers report (DLE EOT)\n"
+    "  --cover open       its cover is open\n"
+    "  --error cutter     its cutter has failed\n"
+    "                     (an open cover, no paper or a cutter error make it off-line:\n"
+    "                     it still reads and answers the status questions)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
 
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
@@ -27,6 +60,14 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         if (arg == "--offline") {
             options.offline = true;
             continue;
+        }
+        switch (ParseStateOption(args, i, options.state, error)) {
+            case posbench::line::OptionResult::kTaken:
+                continue;
+            case posbench::line::OptionResult::kBad:
+                return false;
+            case posbench::line::OptionResult::kNotMine:
+                break;
         }
         switch (posbench::line::ParseNetworkLineOption(args, i, options.network, error)) {
             case posbench::line::OptionResult::kTaken:
