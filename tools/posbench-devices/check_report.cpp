@@ -122,7 +122,10 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports) {
                    ",\"scale_status\":" + (read ? Quoted(report.scale->StatusWord()) : "null");
         } else {
             out += ",\"conditions\":";
-            if (report.printer && report.printer->malformedQuestion == 0) {
+            const bool answered =
+                std::any_of(report.statusBytes.begin(), report.statusBytes.end(),
+                            [](const auto& b) { return b.has_value(); });
+            if (answered && report.printer && report.printer->malformedQuestion == 0) {
                 out += "[";
                 for (std::size_t k = 0; k < report.printer->conditions.size(); ++k) {
                     if (k > 0) out += ",";
