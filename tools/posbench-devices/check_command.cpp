@@ -1,5 +1,7 @@
 #include "tools/posbench-devices/check_command.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -134,6 +136,9 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "posbench-devices check: " << error << "\n" << kCheckUsage;
         return 2;
     }
+    // Hundreds of workers each allocate a few small records; glibc would give many of
+    // them an arena of their own, each keeping its pages, for no gain in speed here.
+    mallopt(M_ARENA_MAX, 2);
     const double startedAt =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const CheckRun run = RunChecks(line.devices, line.run);

@@ -1,5 +1,6 @@
 #include "tools/posbench-devices/check_run.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "platform/comm/device_namespace.h"
 
@@ -22,6 +22,15 @@ constexpr long kDescriptorsKept = 64;
 // After the deadline, a read cut short by it ends within a fraction of a millisecond;
 // this much longer lets its own result in.
 constexpr auto kDeadlineGrace = std::chrono::milliseconds(300);
+// Each device waiting for its answer has a worker of its own, so that the run lasts as
+// long as the slowest device. A worker's stack holds a few kilobytes at most (the
+// deepest path is a name lookup for a device server), so it gets a small one; the
+// sanitizers' own bookkeeping needs more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kWorkerStack = 4u << 20;
+#else
+constexpr std::size_t kWorkerStack = 256u << 10;
+#endif
 
 std::string Lower(const std::string& text) {
     std::string lower = text;
@@ -31,6 +40,10 @@ std::string Lower(const std::string& text) {
 }
 
 struct SharedRun {
+    explicit SharedRun(int opens) : gate(opens) {}
+    OpenGate gate;
+    CheckSettings settings;
+    CheckClock::time_point deadline;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<DeviceToCheck> devices;
@@ -41,24 +54,43 @@ struct SharedRun {
     std::size_t done = 0;
 };
 
-void Work(const std::shared_ptr<SharedRun>& run, const CheckSettings& settings,
-          CheckClock::time_point deadline) {
+void Work(const std::shared_ptr<SharedRun>& run) {
     for (;;) {
         std::size_t index = 0;
         {
             std::lock_guard<std::mutex> guard(run->lock);
-            if (run->next >= run->devices.size() || CheckClock::now() >= deadline) break;
+            if (run->next >= run->devices.size() || CheckClock::now() >= run->deadline) break;
             index = run->next++;
             run->started[index] = true;
         }
-        DeviceReport report = CheckDevice(run->devices[index], run->targets[index], settings,
-                                          deadline);
+        DeviceReport report = CheckDevice(run->devices[index], run->targets[index], run->settings,
+                                          run->deadline, run->gate);
         std::lock_guard<std::mutex> guard(run->lock);
         run->reports[index] = std::move(report);
         run->finished[index] = true;
         ++run->done;
         run->changed.notify_all();
     }
+}
+
+void* WorkerMain(void* argument) {
+    std::unique_ptr<std::shared_ptr<SharedRun>> run(static_cast<std::shared_ptr<SharedRun>*>(argument));
+    Work(*run);
+    return nullptr;
+}
+
+// Starts a detached worker with a small stack; false when the system has no thread left.
+bool StartWorker(const std::shared_ptr<SharedRun>& run) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kWorkerStack);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto* argument = new std::shared_ptr<SharedRun>(run);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, WorkerMain, argument) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) delete argument;
+    return started;
 }
 
 }  // namespace
@@ -80,7 +112,9 @@ int OpensWithin(long limit) {
 
 CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOptions& options) {
     const CheckClock::time_point deadline = CheckClock::now() + options.timeout;
-    auto run = std::make_shared<SharedRun>();
+    auto run = std::make_shared<SharedRun>(std::max(options.jobs, 1));
+    run->settings = options.settings;
+    run->deadline = deadline;
     run->devices = devices;
     run->reports.resize(devices.size());
     run->started.assign(devices.size(), false);
@@ -96,12 +130,13 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
         run->targets.push_back(found != targets.end() ? found->second : std::string());
     }
 
-    const int workers = std::min<int>(
-        {std::max(options.jobs, 1), OpensWithin(RaiseDescriptorLimit()),
-         static_cast<int>(devices.size())});
-    std::vector<std::thread> threads;
-    for (int i = 0; i < workers; ++i)
-        threads.emplace_back(Work, run, options.settings, deadline);
+    // A worker per device, as many as the descriptors allow; with fewer, each takes the
+    // next device when it is done.
+    const int workers =
+        std::min<int>(OpensWithin(RaiseDescriptorLimit()), static_cast<int>(devices.size()));
+    int started = 0;
+    while (started < workers && StartWorker(run)) ++started;
+    if (started == 0) Work(run);  // no thread to be had: one device after another
 
     CheckRun result;
     {
@@ -120,14 +155,9 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
                                             : "not reached before the deadline";
             report.milliseconds = options.timeout.count();
         }
-        // Once every device is done, each worker finds nothing left and ends at once.
+        // Workers are detached: once every device is done each finds nothing left and ends
+        // at once, holding only its share of the run.
         result.stragglers = run->done < devices.size();
-    }
-    for (std::thread& thread : threads) {
-        if (result.stragglers)
-            thread.detach();
-        else
-            thread.join();
     }
     return result;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Checks many devices at once: a bounded number of workers, each taking the next device
-// and checking it to the end (open, ask, read, close), under one overall deadline after
-// which what has not finished is reported as timed out. The time grows with the slowest
-// device, not with the sum of them.
+// Checks many devices at once: a worker per device (as many as the descriptors allow),
+// each checking its device to the end (open, ask, read, close), with at most jobs of them
+// opening at the same moment, under one overall deadline after which what has not
+// finished is reported as timed out. The time grows with the slowest device, not with
+// the sum of them.
 #include <chrono>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace posbench::devices {
 
 struct CheckRunOptions {
-    int jobs = 64;  // devices open at once, at most
+    int jobs = 64;  // devices being opened at the same moment, at most
     std::chrono::milliseconds timeout{15000};
     CheckSettings settings;
 };
@@ -20,7 +21,7 @@ struct CheckRunOptions {
 struct CheckRun {
     std::vector<DeviceReport> reports;  // in the order the devices were given
     // Workers still inside a device (a network open ignores the deadline for its few
-    // seconds): they hold nothing the caller reads, but the process should leave without
+    // seconds): they hold nothing the caller reads, and the process may leave without
     // waiting for them.
     bool stragglers = false;
 };

@@ -77,18 +77,26 @@ bool SetLine(HANDLE handle, DeviceReport& report, Edit edit) {
     return false;
 }
 
-void CheckScale(HANDLE handle, DeviceReport& report, const CheckSettings& settings,
-                CheckClock::time_point deadline) {
-    CSerialPort port;
-    port.m_hPort = handle;  // closed with the port object
-    if (!SetLine(handle, report, [&](DCB& dcb) {
-            serial::ApplyLineSettings(dcb, settings.scaleBaud,
-                                      static_cast<Parity>(settings.scaleParity),
-                                      settings.scaleDataBits,
-                                      static_cast<StopBits>(settings.scaleStopBits),
-                                      NoFlowControl);
-        }))
-        return;
+bool SetScaleLine(HANDLE handle, DeviceReport& report, const CheckSettings& settings) {
+    return SetLine(handle, report, [&](DCB& dcb) {
+        serial::ApplyLineSettings(dcb, settings.scaleBaud, static_cast<Parity>(settings.scaleParity),
+                                  settings.scaleDataBits,
+                                  static_cast<StopBits>(settings.scaleStopBits), NoFlowControl);
+    });
+}
+
+bool SetPrinterLine(HANDLE handle, DeviceReport& report) {
+    return SetLine(handle, report, [](DCB& dcb) { printer::ApplyPrinterLine(dcb); });
+}
+
+// A port object around the handle that leaves it open: the caller closes it.
+struct BorrowedPort : CSerialPort {
+    explicit BorrowedPort(HANDLE handle) { m_hPort = handle; }
+    ~BorrowedPort() override { m_hPort = INVALID_HANDLE_VALUE; }
+};
+
+void AskScale(HANDLE handle, DeviceReport& report, CheckClock::time_point deadline) {
+    BorrowedPort port(handle);
     scale::PrepareWeightRequest(port);
     // The tools' read time-outs, cut short only by the overall deadline.
     COMMTIMEOUTS timeouts;
@@ -125,8 +133,7 @@ void CheckScale(HANDLE handle, DeviceReport& report, const CheckSettings& settin
         Fail(report, CheckResult::kFault, std::string("the scale reports ") + reading.StatusWord());
 }
 
-void CheckPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point deadline) {
-    if (!SetLine(handle, report, [](DCB& dcb) { printer::ApplyPrinterLine(dcb); })) return;
+void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point deadline) {
     for (int question = 1; question <= kStatusQuestions; ++question) {
         COMMTIMEOUTS timeouts{};
         const DWORD left = LeftMs(deadline);
@@ -211,23 +218,33 @@ bool Passes(CheckResult result, DeviceKind kind, const CheckSettings& settings) 
 }
 
 DeviceReport CheckDevice(const DeviceToCheck& device, const std::string& target,
-                         const CheckSettings& settings, CheckClock::time_point deadline) {
+                         const CheckSettings& settings, CheckClock::time_point deadline,
+                         OpenGate& gate) {
     const CheckClock::time_point start = CheckClock::now();
     DeviceReport report;
     report.device = device;
     report.target = target;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    bool lineSet = false;
     if (target.empty()) {
         Fail(report, CheckResult::kNotFound, device.name + " names no device");
-    } else if (start >= deadline) {
+    } else if (start >= deadline || !gate.Enter(deadline)) {
         Fail(report, CheckResult::kTimedOut, "not reached before the deadline");
-    } else if (const HANDLE handle = Open(report); handle != INVALID_HANDLE_VALUE) {
-        report.result = CheckResult::kOk;  // until a step says otherwise
-        if (device.kind == DeviceKind::kScale) {
-            CheckScale(handle, report, settings, deadline);  // closes the handle
-        } else {
-            CheckPrinter(handle, report, deadline);
-            CloseHandle(handle);
+    } else {
+        handle = Open(report);
+        if (handle != INVALID_HANDLE_VALUE) {
+            report.result = CheckResult::kOk;  // until a step says otherwise
+            lineSet = device.kind == DeviceKind::kScale ? SetScaleLine(handle, report, settings)
+                                                        : SetPrinterLine(handle, report);
         }
+        gate.Leave();
+    }
+    if (handle != INVALID_HANDLE_VALUE) {
+        if (lineSet && device.kind == DeviceKind::kScale)
+            AskScale(handle, report, deadline);
+        else if (lineSet)
+            AskPrinter(handle, report, deadline);
+        CloseHandle(handle);
     }
     report.passed = Passes(report.result, device.kind, settings);
     report.milliseconds =

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "platform/comm/comm.h"
@@ -58,10 +60,39 @@ struct DeviceReport {
     std::array<std::optional<std::uint8_t>, 4> statusBytes;  // a printer's answers
 };
 
-// Checks one device whose namespace entry points at target (empty for none), ending its
-// waits by deadline.
+// Bounds how many devices are being opened (connected, negotiated, set up) at the same
+// moment: opening is the burst of work; a device waiting for its answer costs nothing.
+// (A mutex and a condition, not std::counting_semaphore: the library's timed acquire
+// sleeps in steps of tens of milliseconds while it waits.)
+class OpenGate {
+  public:
+    explicit OpenGate(int opens) : m_free(opens) {}
+    // False when the deadline came first.
+    bool Enter(CheckClock::time_point deadline) {
+        std::unique_lock<std::mutex> guard(m_lock);
+        if (!m_freed.wait_until(guard, deadline, [&] { return m_free > 0; })) return false;
+        --m_free;
+        return true;
+    }
+    void Leave() {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            ++m_free;
+        }
+        m_freed.notify_one();
+    }
+
+  private:
+    std::mutex m_lock;
+    std::condition_variable m_freed;
+    int m_free;
+};
+
+// Checks one device whose namespace entry points at target (empty for none), opening it
+// through gate and ending its waits by deadline.
 DeviceReport CheckDevice(const DeviceToCheck& device, const std::string& target,
-                         const CheckSettings& settings, CheckClock::time_point deadline);
+                         const CheckSettings& settings, CheckClock::time_point deadline,
+                         OpenGate& gate);
 
 // A printer's wait for each status answer. A real-time answer leaves the printer within
 // milliseconds, off-line or not; a second leaves room for a device server's round trip.

@@ -1,5 +1,6 @@
 #include "platform/comm/device_namespace.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,18 +83,24 @@ std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
     return (target.is_absolute() ? target : dir / target).lexically_normal().string();
 }
 
-// The explicit entries, one per name (ignoring case), in name order.
-std::vector<DeviceEntry> ExplicitEntries() {
+// The explicit entries, one per name (ignoring case), in name order; with only, just the
+// entries of that name, so that looking one name up does not read every link of a
+// namespace of hundreds.
+std::vector<DeviceEntry> ExplicitEntries(const std::string* only = nullptr) {
     const fs::path dir = DeviceNamespaceDir();
     std::vector<DeviceEntry> entries;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(dir, error)) {
-        const std::string name = item.path().filename().string();
-        if (!IsValidEntryName(name)) continue;
-        const std::string target = LinkTarget(dir, item.path());
+    // readdir rather than a directory iterator: the names are compared before any path
+    // is built for them.
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr) return entries;
+    while (const dirent* item = ::readdir(folder)) {
+        const std::string name = item->d_name;
+        if (!IsValidEntryName(name) || (only && !EqualNoCase(name, *only))) continue;
+        const std::string target = LinkTarget(dir, dir / name);
         if (target.empty()) continue;
         entries.push_back({name, target, false, ClassifyTarget(target) == TargetKind::Device});
     }
+    ::closedir(folder);
     std::sort(entries.begin(), entries.end(), [](const DeviceEntry& a, const DeviceEntry& b) {
         return NameBefore(a.name, b.name);
     });
@@ -224,8 +231,15 @@ std::vector<std::string> ListDevices() {
 
 std::optional<std::string> ResolveDevice(const std::string& name) {
     if (!IsValidDeviceName(name)) return std::nullopt;
-    for (const DeviceEntry& entry : ListDeviceEntries()) {
-        if (entry.present && EqualNoCase(entry.name, name)) return entry.target;
+    // The first present entry of the name as ListDeviceEntries orders them: an explicit
+    // one, else the machine's own port of that name.
+    for (const DeviceEntry& entry : ExplicitEntries(&name)) {
+        if (entry.present) return entry.target;
+    }
+    if (IsPrivateNamespace()) return std::nullopt;
+    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
+        if (EqualNoCase(device.name, name) && ClassifyTarget(device.node) == TargetKind::Device)
+            return device.node;
     }
     return std::nullopt;
 }
