@@ -23,7 +23,7 @@ const char* const kCheckUsage =
     "  --from FILE        more devices, one KIND:NAME a line ('#' comments)\n"
     "  --json             one JSON object per device instead of the table\n"
     "  --prometheus FILE  also write the metrics for node_exporter's textfile collector\n"
-    "  --jobs N           devices open at once, at most (64)\n"
+    "  --jobs N           devices being opened at one moment, at most (64)\n"
     "  --timeout SECONDS  overall deadline (15)\n"
     "  --line BAUD,DATA,PARITY,STOP  a scale's line (9600,7,E,1)\n"
     "  --strict           a printer without a status answer fails\n";

@@ -1,13 +1,19 @@
 // Many devices checked at once, in-process against virtual scales on pseudo-terminals and
 // network serial ports: the run takes about as long as its slowest device, no more
-// devices are open at once than asked, and the deadline ends what has not answered.
+// devices are being opened at once than asked, and the deadline ends what has not
+// answered.
 #include "tools/posbench-devices/check_run.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include "devices/virtual-scale/virtual_scale.h"
+#include "platform/comm/device_namespace.h"
 #include "tests/support/pty_device.h"
 
 namespace posbench::devices {
@@ -55,14 +61,51 @@ TEST_F(CheckRunTest, DevicesAreCheckedAtOnceNotOneAfterAnother) {
     EXPECT_FALSE(run.stragglers);
 }
 
-TEST_F(CheckRunTest, NoMoreDevicesAreOpenAtOnceThanJobs) {
-    for (int i = 1; i <= 6; ++i) AddScale(i, Slow(300));
+// A device server that takes the connection and never speaks: opening it waits the 2 s
+// the network port gives the server's agreement.
+class MuteServer {
+  public:
+    MuteServer() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_fd, 8);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        m_url = "rfc2217://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    ~MuteServer() { ::close(m_fd); }
+    const std::string& Url() const { return m_url; }
+
+  private:
+    int m_fd = -1;
+    std::string m_url;
+};
+
+TEST_F(CheckRunTest, JobsBoundTheOpensAtOneMomentAndAWaitingDeviceIsNoOpen) {
+    MuteServer first, second;
+    std::string error;
+    ASSERT_TRUE(comm::RegisterDevice("COM1", first.Url(), &error)) << error;
+    ASSERT_TRUE(comm::RegisterDevice("COM2", second.Url(), &error)) << error;
+    devices_ = {{DeviceKind::kPrinter, "COM1"}, {DeviceKind::kPrinter, "COM2"}};
     CheckRunOptions options;
-    options.jobs = 2;
-    const auto start = std::chrono::steady_clock::now();
-    const CheckRun run = RunChecks(devices_, options);
+    options.jobs = 1;
+    auto start = std::chrono::steady_clock::now();
+    CheckRun run = RunChecks(devices_, options);
+    EXPECT_GE(MillisecondsSince(start), 2 * 1900) << "one open at a time";
+    for (const DeviceReport& report : run.reports)
+        EXPECT_EQ(report.result, CheckResult::kError) << report.detail;
+
+    // Opening is bounded, waiting for an answer is not: one open at a time still lets
+    // slow scales wait side by side.
+    devices_.clear();
+    for (int i = 3; i <= 8; ++i) AddScale(i, Slow(400));
+    start = std::chrono::steady_clock::now();
+    run = RunChecks(devices_, options);
     for (const DeviceReport& report : run.reports) EXPECT_TRUE(report.passed) << report.detail;
-    EXPECT_GE(MillisecondsSince(start), 3 * 300) << "two at a time: three rounds at least";
+    EXPECT_LT(MillisecondsSince(start), 6 * 500 / 2) << "six scales answering after 400 ms each";
 }
 
 TEST_F(CheckRunTest, TheDeadlineEndsWhatHasNotAnsweredAndDoesNotMultiply) {
