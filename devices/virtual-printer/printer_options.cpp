@@ -61,15 +61,10 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
             options.offline = true;
             continue;
         }
-        switch (ParseStateOption(args, i, options.state, error)) {
-            case posbench::line::OptionResult::kTaken:
-                continue;
-            case posbench::line::OptionResult::kBad:
-                return false;
-            case posbench::line::OptionResult::kNotMine:
-                break;
-        }
-        switch (posbench::line::ParseNetworkLineOption(args, i, options.network, error)) {
+        posbench::line::OptionResult taken = ParseStateOption(args, i, options.state, error);
+        if (taken == posbench::line::OptionResult::kNotMine)
+            taken = posbench::line::ParseNetworkLineOption(args, i, options.network, error);
+        switch (taken) {
             case posbench::line::OptionResult::kTaken:
                 continue;
             case posbench::line::OptionResult::kBad:

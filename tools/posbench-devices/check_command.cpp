@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "devices/line/line_settings.h"
+#include "devices/line/network_line_options.h"
 #include "tools/posbench-devices/atomic_file.h"
 #include "tools/posbench-devices/check_list.h"
 #include "tools/posbench-devices/check_report.h"
@@ -99,9 +100,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CheckCommandLine& li
         } else if (arg == "--line") {
             if (!ParseScaleLine(value, line.run.settings, error)) return false;
         } else if (arg == "--jobs") {
-            char* end = nullptr;
-            const long jobs = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || jobs < 1 || jobs > 4096) {
+            long jobs = 0;
+            if (!line::ParseOptionCount(value, jobs) || jobs < 1 || jobs > 4096) {
                 error = "--jobs takes a number from 1 to 4096, not " + value;
                 return false;
             }

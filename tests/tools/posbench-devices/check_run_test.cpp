@@ -4,16 +4,14 @@
 // answered.
 #include "tools/posbench-devices/check_run.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
 
 #include "devices/virtual-scale/virtual_scale.h"
 #include "platform/comm/device_namespace.h"
+#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 #include "tests/support/pty_device.h"
 
 namespace posbench::devices {
@@ -62,33 +60,22 @@ TEST_F(CheckRunTest, DevicesAreCheckedAtOnceNotOneAfterAnother) {
 }
 
 // A device server that takes the connection and never speaks: opening it waits the 2 s
-// the network port gives the server's agreement.
-class MuteServer {
-  public:
-    MuteServer() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_fd, 8);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_url = "rfc2217://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+// the network port gives the server's agreement, then the client goes.
+void SayNothing(int client) {
+    char byte;
+    while (::read(client, &byte, 1) > 0) {
     }
-    ~MuteServer() { ::close(m_fd); }
-    const std::string& Url() const { return m_url; }
+}
 
-  private:
-    int m_fd = -1;
-    std::string m_url;
-};
+std::string UrlOf(const posbench::comm::testing::ScriptedServer& server) {
+    return "rfc2217://127.0.0.1:" + std::to_string(server.Port());
+}
 
 TEST_F(CheckRunTest, JobsBoundTheOpensAtOneMomentAndAWaitingDeviceIsNoOpen) {
-    MuteServer first, second;
+    posbench::comm::testing::ScriptedServer first(SayNothing), second(SayNothing);
     std::string error;
-    ASSERT_TRUE(comm::RegisterDevice("COM1", first.Url(), &error)) << error;
-    ASSERT_TRUE(comm::RegisterDevice("COM2", second.Url(), &error)) << error;
+    ASSERT_TRUE(comm::RegisterDevice("COM1", UrlOf(first), &error)) << error;
+    ASSERT_TRUE(comm::RegisterDevice("COM2", UrlOf(second), &error)) << error;
     devices_ = {{DeviceKind::kPrinter, "COM1"}, {DeviceKind::kPrinter, "COM2"}};
     CheckRunOptions options;
     options.jobs = 1;
