@@ -44,6 +44,7 @@ start LPT4 "$printer" LPT4 --rfc2217 --offline --out "$root/out"
 start LPT5 "$printer" LPT5 --rfc2217 --paper out --out "$root/out"
 start LPT6 "$printer" LPT6 --cover open --out "$root/out"
 start COM5 "$scale" COM5
+start COM9 "$scale" COM9 --rfc2217 --delay 3000
 # COM5 is held by another program, which opened it and keeps it open.
 "$py" -c 'import os, sys, time; os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY); time.sleep(60)' \
   "$(readlink "$POSBENCH_DEVICES/COM5")" &
@@ -131,6 +132,19 @@ PY
 if grep -h -v 'status request\|status byte\|DLE EOT' "$root"/LPT*.log | grep -Eq 'ESC|GS |cut|text'; then
   grep -h . "$root"/LPT*.log; fail "a printer got more than the status questions"
 fi
+
+# A device server serves one client at a time: while one check waits for COM9's slow
+# answer, a second finds it busy at once.
+"$devices" check scale:COM9 > "$root/first.txt" &
+first=$!
+sleep 0.5
+set +e
+"$devices" check --json scale:COM9 > "$root/second.json"; code=$?
+wait "$first"; first_code=$?
+set -e
+[ "$code" -eq 1 ] && [ "$first_code" -eq 0 ] || fail "COM9: second $code, first $first_code"
+grep -q '"result":"busy"' "$root/second.json" || { cat "$root/second.json"; fail "COM9 not busy"; }
+grep -Eq '"milliseconds":[0-9]{1,3},' "$root/second.json" || fail "a busy port was waited for"
 
 # With --strict a printer without a status answer fails; one that answers still passes.
 set +e
