@@ -6,6 +6,7 @@
 #include "platform/ui/message_box.h"
 #include "printer/line_settings_report.h"
 #include "printer/printer_device_calls.h"
+#include "printer/printer_line.h"
 
 namespace {
 using posbench::printer::CurrentPrinterDeviceCalls;
@@ -13,13 +14,8 @@ using posbench::printer::CurrentPrinterDeviceCalls;
 constexpr char kOpenErrorCaption[] = "Open Port Last Error Message ";
 constexpr char kCloseErrorCaption[] = "Last Error Message Closing Printer";
 constexpr char kLineSettingsCaption[] = "SERIAL COMM DATA";
-
-// A printer that is switched off holds CTS low; without a write time-out a write would
-// then block the window for good. The longest block the tool sends (413 bytes) takes
-// 36 ms at 115200 baud; 1 ms a byte plus 3 s leaves room for a printer that is briefly
-// busy while still ending a hopeless write.
-constexpr DWORD kWriteTimeoutPerByteMs = 1;
-constexpr DWORD kWriteTimeoutConstantMs = 3000;
+using posbench::printer::kWriteTimeoutConstantMs;
+using posbench::printer::kWriteTimeoutPerByteMs;
 }  // namespace
 
 CPrinterLink::~CPrinterLink() {
@@ -42,16 +38,7 @@ BOOL CPrinterLink::OpenPort(const char* name) {
     // the report shows what was asked for.
     DCB dcb;
     device.GetCommState(m_hPort, &dcb);
-    dcb.BaudRate = 115200;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
-    dcb.fOutxCtsFlow = 1;
-    dcb.fOutxDsrFlow = 0;
-    dcb.fDsrSensitivity = 0;
-    dcb.fOutX = 0;
-    dcb.fInX = 0;
-    dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
+    posbench::printer::ApplyPrinterLine(dcb);
     const std::string report = posbench::printer::FormatLineSettingsReport(dcb);
     device.SetCommState(m_hPort, &dcb);
 

@@ -5,15 +5,14 @@
 
 #include "platform/ui/message_box.h"
 #include "scale/scale_instances.h"
+#include "scale/weight_request.h"
 #include "serial/line_settings.h"
 #include "serial/serial_port.h"
 
 namespace {
 
 constexpr std::size_t kClearedReplyBytes = 255;
-constexpr DWORD kReplyReadBytes = 16;
 constexpr std::size_t kLongestCommand = 40;
-constexpr int kWriteAttempts = 1000;
 
 void ShowConfiguration(const DCB& dcb) {
     char text[256];
@@ -66,25 +65,16 @@ BOOL CScaleLink::IsOpen() const {
 }
 
 BOOL CScaleLink::RequestWeight() {
-    const std::string command = "W\r";
+    const std::string command = posbench::scale::kWeightCommand;
     std::memset(m_Reply, 0, kClearedReplyBytes);
     if (!IsOpen()) return FALSE;
 
-    Port().SetDTR();
-    Port().SetRTS();
-
-    COMMTIMEOUTS timeouts;
-    Port().GetTimeouts(timeouts);
-    timeouts.ReadIntervalTimeout = 100;
-    timeouts.ReadTotalTimeoutMultiplier = 3;
-    timeouts.ReadTotalTimeoutConstant = 10000;
-    Port().SetTimeouts(timeouts);
-
+    posbench::scale::PrepareWeightRequest(Port());
     if (!WriteCommand(command)) {
         m_Reply[0] = 0;
         return FALSE;
     }
-    return Port().Read(m_Reply, kReplyReadBytes) >= 1 ? TRUE : FALSE;
+    return posbench::scale::ReadWeightReply(Port(), m_Reply) >= 1 ? TRUE : FALSE;
 }
 
 BOOL CScaleLink::WriteCommand(std::string command) {
@@ -101,8 +91,5 @@ BOOL CScaleLink::WriteCommand(std::string command) {
 }
 
 BOOL CScaleLink::WriteByte(BYTE b) {
-    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-        if (Port().Write(&b, 1) == 1) return TRUE;
-    }
-    return FALSE;
+    return posbench::scale::WriteRequestByte(Port(), b);
 }

@@ -5,6 +5,34 @@
 #include "platform/comm/device_namespace.h"
 
 namespace posbench::vprinter {
+namespace {
+
+// --paper, --cover and --error: the condition the status answers report. kNotMine for
+// any other option.
+posbench::line::OptionResult ParseStateOption(const std::vector<std::string>& args,
+                                              std::size_t& i, PrinterState& state,
+                                              std::string& error) {
+    using posbench::line::OptionResult;
+    const std::string& arg = args[i];
+    if (arg != "--paper" && arg != "--cover" && arg != "--error") return OptionResult::kNotMine;
+    const std::string value = i + 1 < args.size() ? args[++i] : "";
+    if (arg == "--paper" && value == "near-end") {
+        state.paper = Paper::kNearEnd;
+    } else if (arg == "--paper" && value == "out") {
+        state.paper = Paper::kOut;
+    } else if (arg == "--cover" && value == "open") {
+        state.coverOpen = true;
+    } else if (arg == "--error" && value == "cutter") {
+        state.cutterError = true;
+    } else {
+        const char* values = arg == "--paper" ? "near-end or out" : arg == "--cover" ? "open" : "cutter";
+        error = arg + " takes " + values + (value.empty() ? "" : ", not " + value);
+        return OptionResult::kBad;
+    }
+    return OptionResult::kTaken;
+}
+
+}  // namespace
 
 const std::string kPrinterUsage =
     "usage: virtual-printer NAME [options]\n"
@@ -20,7 +48,12 @@ const std::string kPrinterUsage =
     "                     (the model's own: 0 for default, 15 for the others)\n"
     "  --tcp[=PORT]       take ESC/POS raw on TCP as a network printer, one connection\n"
     "                     at a time; PORT 9100 unless given, 0: any free port (--listen\n"
-    "                     sets the address)\n" +
+    "                     sets the address)\n"
+    "  --paper near-end|out  the paper its status answers report (DLE EOT)\n"
+    "  --cover open       its cover is open\n"
+    "  --error cutter     its cutter has failed\n"
+    "                     (an open cover, no paper or a cutter error make it off-line:\n"
+    "                     it still reads and answers the status questions)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
 
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
@@ -35,7 +68,10 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
         const auto tcp = posbench::line::ParsePortFlag(arg, "--tcp", options.tcp, options.tcpPort, error);
         if (tcp == posbench::line::OptionResult::kBad) return false;
         if (tcp == posbench::line::OptionResult::kTaken) continue;
-        switch (posbench::line::ParseNetworkLineOption(args, i, options.network, error)) {
+        posbench::line::OptionResult taken = ParseStateOption(args, i, options.state, error);
+        if (taken == posbench::line::OptionResult::kNotMine)
+            taken = posbench::line::ParseNetworkLineOption(args, i, options.network, error);
+        switch (taken) {
             case posbench::line::OptionResult::kTaken:
                 continue;
             case posbench::line::OptionResult::kBad:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devices/line/network_line_options.h"
+#include "devices/virtual-printer/printer_state.h"
 
 namespace posbench::vprinter {
 
@@ -23,6 +24,7 @@ struct PrinterOptions {
     int busyMs = 1000;       // for this long
     std::string model = "default";  // the paper and fonts (printer_model.h names them)
     double cutterGapMm = -1;        // head to cutter; below 0: the model's own
+    PrinterState state;  // what its status answers report (--paper, --cover, --error)
     posbench::line::NetworkLineOptions network =
         posbench::line::NetworkLineDefaults(kPrinterOwnLine);
     bool tcp = false;  // --tcp: raw TCP on tcpPort, at network.listenAddress

@@ -1,5 +1,6 @@
 #include "devices/virtual-printer/printer_session.h"
 
+#include <cstdio>
 #include <fstream>
 #include <utility>
 
@@ -11,9 +12,6 @@ namespace posbench::vprinter {
 namespace {
 // Commands kept for Commands(); the log has them all.
 constexpr size_t kMaxKeptCommands = 100000;
-// The status of an idle printer with paper, cover closed and no error: the fixed bits
-// (1 and 4) set, every condition bit clear.
-constexpr uint8_t kStatusAllWell = 0x12;
 }  // namespace
 
 PrinterSession::PrinterSession(std::string outDir, std::ostream* log, const PrinterModel& model,
@@ -66,8 +64,11 @@ void PrinterSession::Handle(std::vector<Command>& commands) {
 void PrinterSession::AnswerStatus(const Command& command) {
     // DLE EOT 1 to 4: printer, off-line cause, error cause, paper sensor.
     if (!m_reply || command.parameter < 1 || command.parameter > 4) return;
-    m_reply(&kStatusAllWell, 1);
-    Log("        status byte 12 sent");
+    const uint8_t answer = StatusAnswer(m_state, command.parameter);
+    m_reply(&answer, 1);
+    char line[40];
+    std::snprintf(line, sizeof line, "        status byte %02X sent", static_cast<unsigned>(answer));
+    Log(line);
 }
 
 void PrinterSession::EndReceipt(const char* why) {

@@ -13,6 +13,7 @@
 #include "devices/virtual-printer/escpos_decoder.h"
 #include "devices/virtual-printer/glyph_cache.h"
 #include "devices/virtual-printer/printer_model.h"
+#include "devices/virtual-printer/printer_state.h"
 #include "devices/virtual-printer/receipt_layout.h"
 #include "devices/virtual-printer/ticket_index.h"
 
@@ -30,6 +31,8 @@ class PrinterSession {
 
     // Where status bytes go (DLE EOT); without one, requests are logged only.
     void SetReply(Reply reply) { m_reply = std::move(reply); }
+    // What the status answers report (paper, cover, cutter); all well until set.
+    void SetState(const PrinterState& state) { m_state = state; }
 
     void Feed(const uint8_t* data, size_t size);
     // The line went quiet: logs an open text run.
@@ -54,6 +57,7 @@ class PrinterSession {
     GlyphCache m_glyphs;
     TicketIndex m_index;
     Reply m_reply;
+    PrinterState m_state;
     std::vector<std::string> m_receiptTexts;
     std::vector<std::string> m_ticketLog;  // since the last ticket, for the page
     std::vector<Command> m_commands;

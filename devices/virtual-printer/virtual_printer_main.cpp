@@ -5,7 +5,8 @@
 // the distance from the head up to the cutter.
 // --offline never reads, as a printer that is switched off: the writer's buffer fills.
 // --offline-after N reads N bytes, then stops, as a printer switched off in mid-job.
-// --busy-after N stops reading for --busy-ms after each N bytes. With --rfc2217 it serves
+// --busy-after N stops reading for --busy-ms after each N bytes. --paper, --cover and
+// --error set what its status answers (DLE EOT) report; it still reads and answers. With --rfc2217 it serves
 // a network serial port instead, on its own line (115200 8N1 RTS/CTS), and drops CTS
 // while it does not read. With --tcp it is a network receipt printer taking its bytes
 // raw on a TCP port, one connection at a time; a connection that closes ends the ticket.
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     if (tcp) LogLine(name + " line: none, raw TCP (no line settings, no modem lines)");
 
     posbench::vprinter::PrinterSession session(options.outDir, &std::cout, *model);
+    session.SetState(options.state);
     // Status bytes go back to the tool on the same line; when the tool reads none and the
     // line is full, they are dropped rather than stop the printer.
     session.SetReply([&line](const uint8_t* data, size_t size) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace posbench::devices {
 
@@ -21,7 +22,11 @@ std::string PermissionAdvice(const std::string& node) {
     const std::string denied = "you may not open " + node + " (" + std::strerror(EACCES) + ")";
     struct stat info {};
     if (::stat(node.c_str(), &info) != 0) return denied;
-    const group* owner = ::getgrgid(info.st_gid);
+    // The reentrant form: check asks from many threads at once.
+    group entry {};
+    group* owner = nullptr;
+    std::vector<char> buffer(16384);
+    ::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &owner);
     const std::string name = owner && owner->gr_name ? owner->gr_name : std::to_string(info.st_gid);
     if (info.st_gid == 0) {
         return denied +

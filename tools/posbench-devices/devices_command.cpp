@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/comm/device_namespace.h"
+#include "tools/posbench-devices/check_command.h"
 #include "tools/posbench-devices/device_access.h"
 
 namespace posbench::devices {
@@ -14,6 +15,7 @@ const char* const kDevicesUsage =
     "       posbench-devices add NAME TARGET    e.g. add COM5 /dev/serial/by-id/usb-...\n"
     "       posbench-devices remove NAME\n"
     "       posbench-devices which NAME\n"
+    "       posbench-devices check [options] KIND:NAME ...   (check --help)\n"
     "The names live in $POSBENCH_DEVICES when it is set, else in\n"
     "${XDG_CONFIG_HOME:-~/.config}/posbench/devices.\n";
 
@@ -143,6 +145,14 @@ int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (command == "--version") {
         out << "posbench-devices " << POSBENCH_VERSION << "\n";
         return 0;
+    }
+    if (command == "check") {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
+            out << kCheckUsage;
+            return 0;
+        }
+        return RunCheckCommand(rest, out, err);
     }
     if (command == "list" && args.size() == 1) return List(out);
     if (command == "add" && args.size() == 3) return Add(args[1], args[2], out, err);

@@ -4,6 +4,7 @@
 //   add NAME TARGET    a name for a device, e.g. COM5 for /dev/serial/by-id/usb-...
 //   remove NAME        takes an explicit name away
 //   which NAME         the device node the tools open for NAME
+//   check KIND:NAME... whether scales and printers answer (check_command.h)
 #include <iosfwd>
 #include <string>
 #include <vector>

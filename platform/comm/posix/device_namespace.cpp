@@ -1,5 +1,6 @@
 #include "platform/comm/device_namespace.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,11 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "platform/comm/posix/network_port_url.h"
@@ -82,15 +87,88 @@ std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
     return (target.is_absolute() ? target : dir / target).lexically_normal().string();
 }
 
-// The explicit entries, one per name (ignoring case), in name order.
-std::vector<DeviceEntry> ExplicitEntries() {
+// The names in the namespace folder (with only, just those spelling it), read with
+// readdir so that no path is built for a name that is not wanted.
+std::vector<std::string> ReadNames(const fs::path& dir, const std::string* only) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr) return names;
+    while (const dirent* item = ::readdir(folder)) {
+        std::string name = item->d_name;
+        if (IsValidEntryName(name) && (!only || EqualNoCase(name, *only)))
+            names.push_back(std::move(name));
+    }
+    ::closedir(folder);
+    return names;
+}
+
+// The folder's names as last read, and what the folder was then. Every entry added,
+// removed or replaced changes the folder's times; its identity tells a folder made anew.
+struct KeptNames {
+    std::string dir;
+    struct stat folder {};
+    std::map<std::string, std::vector<std::string>> byFolded;  // spellings by folded name
+};
+
+std::string Folded(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
+    return folded;
+}
+std::mutex g_keptLock;
+std::optional<KeptNames>& Kept() {
+    static auto* kept = new std::optional<KeptNames>;
+    return *kept;
+}
+
+bool SameFolder(const struct stat& a, const struct stat& b) {
+    auto same = [](const timespec& x, const timespec& y) {
+        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && same(a.st_mtim, b.st_mtim) &&
+           same(a.st_ctim, b.st_ctim);
+}
+
+// The names spelling only. A program opening hundreds of devices would read a folder of
+// hundreds of entries for each; the names are kept and read again once the folder has
+// changed. A folder that changed in the last two seconds may change again within one
+// tick of the file clock without its times moving, so it is read but not kept then.
+std::vector<std::string> NamesSpelling(const fs::path& dir, const std::string& only) {
+    struct stat before {};
+    if (::stat(dir.c_str(), &before) != 0) return {};
+    {
+        std::lock_guard<std::mutex> guard(g_keptLock);
+        const auto& kept = Kept();
+        if (kept && kept->dir == dir.string() && SameFolder(kept->folder, before)) {
+            const auto found = kept->byFolded.find(Folded(only));
+            return found == kept->byFolded.end() ? std::vector<std::string>() : found->second;
+        }
+    }
+    std::vector<std::string> names = ReadNames(dir, nullptr);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto changed = std::max(before.st_mtim.tv_sec, before.st_ctim.tv_sec);
+    struct stat after {};
+    if (now.tv_sec - changed >= 2 && ::stat(dir.c_str(), &after) == 0 && SameFolder(before, after)) {
+        KeptNames kept{dir.string(), before, {}};
+        for (const std::string& name : names) kept.byFolded[Folded(name)].push_back(name);
+        std::lock_guard<std::mutex> guard(g_keptLock);
+        Kept() = std::move(kept);
+    }
+    std::vector<std::string> found;
+    for (const std::string& name : names)
+        if (EqualNoCase(name, only)) found.push_back(name);
+    return found;
+}
+
+// The explicit entries, one per name (ignoring case), in name order; with only, just the
+// entries of that name, so that looking one name up does not read every link of a
+// namespace of hundreds.
+std::vector<DeviceEntry> ExplicitEntries(const std::string* only = nullptr) {
     const fs::path dir = DeviceNamespaceDir();
     std::vector<DeviceEntry> entries;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(dir, error)) {
-        const std::string name = item.path().filename().string();
-        if (!IsValidEntryName(name)) continue;
-        const std::string target = LinkTarget(dir, item.path());
+    for (const std::string& name : only ? NamesSpelling(dir, *only) : ReadNames(dir, nullptr)) {
+        const std::string target = LinkTarget(dir, dir / name);
         if (target.empty()) continue;
         entries.push_back({name, target, false, ClassifyTarget(target) == TargetKind::Device});
     }
@@ -224,8 +302,15 @@ std::vector<std::string> ListDevices() {
 
 std::optional<std::string> ResolveDevice(const std::string& name) {
     if (!IsValidDeviceName(name)) return std::nullopt;
-    for (const DeviceEntry& entry : ListDeviceEntries()) {
-        if (entry.present && EqualNoCase(entry.name, name)) return entry.target;
+    // The first present entry of the name as ListDeviceEntries orders them: an explicit
+    // one, else the machine's own port of that name.
+    for (const DeviceEntry& entry : ExplicitEntries(&name)) {
+        if (entry.present) return entry.target;
+    }
+    if (IsPrivateNamespace()) return std::nullopt;
+    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
+        if (EqualNoCase(device.name, name) && ClassifyTarget(device.node) == TargetKind::Device)
+            return device.node;
     }
     return std::nullopt;
 }

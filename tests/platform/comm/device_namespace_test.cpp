@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <thread>
 
 #include "platform/comm/posix/serial_device_scan.h"
 #include "tests/support/pty_device.h"
@@ -80,6 +81,27 @@ TEST_F(DeviceNamespace, OfTwoSpellingsOfANameThePresentOneStands) {
     EXPECT_EQ(entries[0].target, pty_->SlavePath());
     EXPECT_TRUE(entries[0].present);
     EXPECT_FALSE(entries[0].automatic);
+}
+
+TEST_F(DeviceNamespace, AFolderThatHasBeenStillIsLookedUpAnewOnceItChanges) {
+    // Names of a folder unchanged for two seconds are kept for later look-ups; every
+    // change to the folder must still be seen at once.
+    std::string error;
+    std::optional<PtyPair> other = PtyPair::Open(&error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_TRUE(RegisterDevice("COM7", pty_->SlavePath(), nullptr));
+    ASSERT_TRUE(RegisterDevice("COM8", pty_->SlavePath(), nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(ResolveDevice("com7"), pty_->SlavePath());  // read and kept
+
+    ASSERT_TRUE(RegisterDevice("COM7", other->SlavePath(), nullptr));
+    EXPECT_EQ(ResolveDevice("COM7"), other->SlavePath()) << "a replaced entry";
+    ASSERT_TRUE(RegisterDevice("COM9", pty_->SlavePath(), nullptr));
+    EXPECT_EQ(ResolveDevice("COM9"), pty_->SlavePath()) << "a new entry";
+    ASSERT_TRUE(UnregisterDevice("COM8"));
+    EXPECT_EQ(ResolveDevice("COM8"), std::nullopt) << "a removed entry";
+    std::filesystem::create_symlink(other->SlavePath(), dir_ + "/com9");
+    EXPECT_EQ(ResolveDevice("COM9"), pty_->SlavePath()) << "the first spelling stands";
 }
 
 TEST_F(DeviceNamespace, NamesAreListedInNumberOrder) {

@@ -1,0 +1,92 @@
+// What the check tells, from reports made by hand: the table, JSON and metrics carry
+// every device, and names that hold quotes or control characters cannot break them.
+#include "tools/posbench-devices/check_report.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace posbench::devices {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::vector<DeviceReport> SampleReports() {
+    DeviceReport scale;
+    scale.device = {DeviceKind::kScale, "COM7"};
+    scale.target = "/dev/pts/4";
+    scale.result = CheckResult::kOk;
+    scale.passed = true;
+    scale.status = "01.23 LB, ok";
+    scale.milliseconds = 105;
+    ScaleReading reading;
+    reading.status = ScaleStatus::Ok;
+    reading.weight = "01.23";
+    reading.unit = "LB";
+    scale.scale = reading;
+
+    DeviceReport printer;
+    printer.device = {DeviceKind::kPrinter, "LANE \"2\"\n"};
+    printer.target = "rfc2217://127.0.0.1:4001";
+    printer.result = CheckResult::kFault;
+    printer.status = "offline, cover open";
+    printer.detail = "the printer reports offline, cover open";
+    printer.milliseconds = 4;
+    printer.statusBytes = {0x1A, 0x16, 0x12, 0x12};
+    printer.printer = DecodePrinterStatus(printer.statusBytes);
+
+    DeviceReport gone;
+    gone.device = {DeviceKind::kPrinter, "COM9"};
+    gone.result = CheckResult::kNotFound;
+    gone.detail = "COM9 names no device";
+    return {scale, printer, gone};
+}
+
+TEST(CheckReport, JsonHasOneObjectPerDeviceWithStableFields) {
+    const std::string json = FormatCheckJson(SampleReports());
+    EXPECT_EQ(json,
+              "[\n"
+              "{\"name\":\"COM7\",\"kind\":\"scale\",\"target\":\"/dev/pts/4\",\"result\":\"ok\","
+              "\"passed\":true,\"status\":\"01.23 LB, ok\",\"detail\":null,\"milliseconds\":105,"
+              "\"weight\":\"01.23\",\"unit\":\"LB\",\"scale_status\":\"ok\"},\n"
+              "{\"name\":\"LANE \\\"2\\\"\\u000a\",\"kind\":\"printer\","
+              "\"target\":\"rfc2217://127.0.0.1:4001\",\"result\":\"fault\",\"passed\":false,"
+              "\"status\":\"offline, cover open\","
+              "\"detail\":\"the printer reports offline, cover open\",\"milliseconds\":4,"
+              "\"conditions\":[\"offline\",\"cover open\"],"
+              "\"status_bytes\":[\"1A\",\"16\",\"12\",\"12\"]},\n"
+              "{\"name\":\"COM9\",\"kind\":\"printer\",\"target\":null,\"result\":\"not-found\","
+              "\"passed\":false,\"status\":null,\"detail\":\"COM9 names no device\","
+              "\"milliseconds\":0,\"conditions\":null,\"status_bytes\":[null,null,null,null]}\n"
+              "]\n");
+}
+
+TEST(CheckReport, TableListsEveryDeviceAndWhyItFailed) {
+    const std::string table = FormatCheckTable(SampleReports());
+    EXPECT_THAT(table, HasSubstr("NAME"));
+    EXPECT_THAT(table, HasSubstr("COM7  "));
+    EXPECT_THAT(table, HasSubstr("01.23 LB, ok"));
+    EXPECT_THAT(table, HasSubstr("COM9: COM9 names no device\n"));
+    EXPECT_THAT(table, HasSubstr("1 of 3 passed\n"));
+}
+
+TEST(CheckReport, MetricsGiveUpSecondsConditionsAndTheTimeOfTheRun) {
+    const std::string metrics = FormatCheckMetrics(SampleReports(), 1700000000.5);
+    const std::string printerLabels =
+        "{kind=\"printer\",name=\"LANE \\\"2\\\"\\n\",target=\"rfc2217://127.0.0.1:4001\"}";
+    EXPECT_THAT(metrics, HasSubstr("# TYPE posbench_device_up gauge\n"));
+    EXPECT_THAT(metrics,
+                HasSubstr("posbench_device_up{kind=\"scale\",name=\"COM7\",target=\"/dev/pts/4\"} 1\n"));
+    EXPECT_THAT(metrics, HasSubstr("posbench_device_up" + printerLabels + " 0\n"));
+    EXPECT_THAT(metrics, HasSubstr("posbench_device_up{kind=\"printer\",name=\"COM9\",target=\"\"} 0\n"));
+    EXPECT_THAT(metrics, HasSubstr("posbench_device_check_seconds{kind=\"scale\",name=\"COM7\","
+                                   "target=\"/dev/pts/4\"} 0.105\n"));
+    EXPECT_THAT(metrics, HasSubstr("posbench_printer_cover_open" + printerLabels + " 1\n"));
+    EXPECT_THAT(metrics, HasSubstr("posbench_printer_paper_out" + printerLabels + " 0\n"));
+    EXPECT_THAT(metrics, Not(HasSubstr("posbench_printer_paper_out{kind=\"printer\",name=\"COM9\"")))
+        << "a printer that did not answer has no conditions";
+    EXPECT_THAT(metrics, HasSubstr("posbench_check_timestamp_seconds 1700000000.500\n"));
+}
+
+}  // namespace
+}  // namespace posbench::devices

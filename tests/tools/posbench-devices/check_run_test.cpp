@@ -1,0 +1,136 @@
+// Many devices checked at once, in-process against virtual scales on pseudo-terminals and
+// network serial ports: the run takes about as long as its slowest device, no more
+// devices are being opened at once than asked, and the deadline ends what has not
+// answered.
+#include "tools/posbench-devices/check_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "devices/virtual-scale/virtual_scale.h"
+#include "platform/comm/device_namespace.h"
+#include "tests/platform/comm/rfc2217/rfc2217_servers.h"
+#include "tests/support/pty_device.h"
+
+namespace posbench::devices {
+namespace {
+
+using posbench::testing::MillisecondsSince;
+using posbench::testing::PrivateNamespaceTest;
+using vscale::ScaleLine;
+using vscale::ScaleSettings;
+using vscale::VirtualScale;
+
+class CheckRunTest : public PrivateNamespaceTest {
+  protected:
+    // Starts a scale named COM<number>, over the network when asked.
+    void AddScale(int number, ScaleSettings settings, bool network = false) {
+        ScaleLine line;
+        line.network.serve = network;
+        const std::string name = "COM" + std::to_string(number);
+        scales_.push_back(std::make_unique<VirtualScale>(name, settings, nullptr, line));
+        std::string error;
+        ASSERT_TRUE(scales_.back()->Start(&error)) << error;
+        devices_.push_back({DeviceKind::kScale, name});
+    }
+    static ScaleSettings Slow(int delayMs) {
+        ScaleSettings settings;
+        settings.delayMs = delayMs;
+        return settings;
+    }
+    std::vector<std::unique_ptr<VirtualScale>> scales_;
+    std::vector<DeviceToCheck> devices_;
+};
+
+TEST_F(CheckRunTest, DevicesAreCheckedAtOnceNotOneAfterAnother) {
+    for (int i = 1; i <= 24; ++i) AddScale(i, Slow(400), i % 2 == 0);
+    const auto start = std::chrono::steady_clock::now();
+    const CheckRun run = RunChecks(devices_, CheckRunOptions{});
+    const double ms = MillisecondsSince(start);
+    ASSERT_EQ(run.reports.size(), devices_.size());
+    for (const DeviceReport& report : run.reports) {
+        EXPECT_EQ(report.result, CheckResult::kOk) << report.device.name << ": " << report.detail;
+        EXPECT_EQ(report.status, "01.23 LB, ok") << report.device.name;
+    }
+    // One after another they would take 24 x 0.5 s.
+    EXPECT_LT(ms, 4000) << "24 scales answering after 400 ms each";
+    EXPECT_FALSE(run.stragglers);
+}
+
+// A device server that takes the connection and never speaks: opening it waits the 2 s
+// the network port gives the server's agreement, then the client goes.
+void SayNothing(int client) {
+    char byte;
+    while (::read(client, &byte, 1) > 0) {
+    }
+}
+
+std::string UrlOf(const posbench::comm::testing::ScriptedServer& server) {
+    return "rfc2217://127.0.0.1:" + std::to_string(server.Port());
+}
+
+TEST_F(CheckRunTest, JobsBoundTheOpensAtOneMomentAndAWaitingDeviceIsNoOpen) {
+    posbench::comm::testing::ScriptedServer first(SayNothing), second(SayNothing);
+    std::string error;
+    ASSERT_TRUE(comm::RegisterDevice("COM1", UrlOf(first), &error)) << error;
+    ASSERT_TRUE(comm::RegisterDevice("COM2", UrlOf(second), &error)) << error;
+    devices_ = {{DeviceKind::kPrinter, "COM1"}, {DeviceKind::kPrinter, "COM2"}};
+    CheckRunOptions options;
+    options.jobs = 1;
+    auto start = std::chrono::steady_clock::now();
+    CheckRun run = RunChecks(devices_, options);
+    EXPECT_GE(MillisecondsSince(start), 2 * 1900) << "one open at a time";
+    for (const DeviceReport& report : run.reports)
+        EXPECT_EQ(report.result, CheckResult::kError) << report.detail;
+
+    // Opening is bounded, waiting for an answer is not: one open at a time still lets
+    // slow scales wait side by side.
+    devices_.clear();
+    for (int i = 3; i <= 8; ++i) AddScale(i, Slow(400));
+    start = std::chrono::steady_clock::now();
+    run = RunChecks(devices_, options);
+    for (const DeviceReport& report : run.reports) EXPECT_TRUE(report.passed) << report.detail;
+    EXPECT_LT(MillisecondsSince(start), 6 * 500 / 2) << "six scales answering after 400 ms each";
+}
+
+TEST_F(CheckRunTest, TheDeadlineEndsWhatHasNotAnsweredAndDoesNotMultiply) {
+    ScaleSettings silent;
+    silent.silent = true;
+    for (int i = 1; i <= 12; ++i) AddScale(i, i % 4 == 0 ? silent : ScaleSettings{}, i % 3 == 0);
+    CheckRunOptions options;
+    options.timeout = std::chrono::milliseconds(1500);
+    const auto start = std::chrono::steady_clock::now();
+    const CheckRun run = RunChecks(devices_, options);
+    const double ms = MillisecondsSince(start);
+    for (std::size_t i = 0; i < run.reports.size(); ++i) {
+        const DeviceReport& report = run.reports[i];
+        const bool quiet = (i + 1) % 4 == 0;
+        EXPECT_EQ(report.result, quiet ? CheckResult::kTimedOut : CheckResult::kOk)
+            << report.device.name << ": " << report.detail;
+        EXPECT_EQ(report.passed, !quiet);
+    }
+    // Without the deadline each silent scale takes the request's 10 s read time-out.
+    EXPECT_GE(ms, 1400);
+    EXPECT_LT(ms, 5000);
+}
+
+TEST_F(CheckRunTest, AHeldPortIsBusyAndANameWithoutDeviceNotFound) {
+    AddScale(7, ScaleSettings{});
+    const HANDLE held = CreateFileA("\\\\.\\COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    devices_.push_back({DeviceKind::kPrinter, "COM8"});
+    const auto start = std::chrono::steady_clock::now();
+    const CheckRun run = RunChecks(devices_, CheckRunOptions{});
+    EXPECT_LT(MillisecondsSince(start), 2000) << "a held port is not waited for";
+    ASSERT_EQ(run.reports.size(), 2u);
+    EXPECT_EQ(run.reports[0].result, CheckResult::kBusy) << run.reports[0].detail;
+    EXPECT_EQ(run.reports[1].result, CheckResult::kNotFound);
+    EXPECT_TRUE(run.reports[1].target.empty());
+    CloseHandle(held);
+}
+
+}  // namespace
+}  // namespace posbench::devices

@@ -1,0 +1,12 @@
+#pragma once
+// Replaces a file in one step, so that a reader (node_exporter's textfile collector) sees
+// the old text or the new one, never half of it: a temporary file in the same folder,
+// written, flushed to disk and made readable by all, then renamed over the file.
+#include <string>
+
+namespace posbench::devices {
+
+// False with the reason; the temporary file is then removed.
+bool ReplaceFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
+}  // namespace posbench::devices

@@ -1,0 +1,158 @@
+#include "tools/posbench-devices/check_command.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "devices/line/line_settings.h"
+#include "devices/line/network_line_options.h"
+#include "tools/posbench-devices/atomic_file.h"
+#include "tools/posbench-devices/check_list.h"
+#include "tools/posbench-devices/check_report.h"
+#include "tools/posbench-devices/check_run.h"
+
+namespace posbench::devices {
+
+const char* const kCheckUsage =
+    "usage: posbench-devices check [options] [KIND:NAME ...]\n"
+    "  KIND:NAME          scale:COM7 or printer:COM3\n"
+    "  --from FILE        more devices, one KIND:NAME a line ('#' comments)\n"
+    "  --json             one JSON object per device instead of the table\n"
+    "  --prometheus FILE  also write the metrics for node_exporter's textfile collector\n"
+    "  --jobs N           devices being opened at one moment, at most (64)\n"
+    "  --timeout SECONDS  overall deadline (15)\n"
+    "  --line BAUD,DATA,PARITY,STOP  a scale's line (9600,7,E,1)\n"
+    "  --strict           a printer without a status answer fails\n";
+
+namespace {
+
+struct CheckCommandLine {
+    std::vector<DeviceToCheck> devices;
+    bool json = false;
+    std::string metricsFile;
+    CheckRunOptions run;
+};
+
+bool ParseScaleLine(const std::string& text, CheckSettings& settings, std::string& error) {
+    line::LineSettings parsed;
+    parsed.baud = settings.scaleBaud;
+    parsed.dataBits = settings.scaleDataBits;
+    if (!line::ParseLineSettings(text, parsed, error)) return false;
+    settings.scaleBaud = parsed.baud;
+    settings.scaleDataBits = static_cast<BYTE>(parsed.dataBits);
+    // The DCB codes are in the same order as the enumerations.
+    settings.scaleParity = static_cast<BYTE>(parsed.parity);
+    settings.scaleStopBits = static_cast<BYTE>(parsed.stopBits);
+    return true;
+}
+
+bool ReadList(const std::string& path, std::vector<DeviceToCheck>& devices, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!ParseCheckList(text.str(), devices, error)) {
+        error = path + ":" + error;
+        return false;
+    }
+    return true;
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CheckCommandLine& line,
+                      std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--json") {
+            line.json = true;
+            continue;
+        }
+        if (arg == "--strict") {
+            line.run.settings.strict = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            DeviceToCheck device;
+            if (!ParseCheckWord(arg, device, error)) return false;
+            line.devices.push_back(std::move(device));
+            continue;
+        }
+        if (arg != "--from" && arg != "--prometheus" && arg != "--jobs" && arg != "--timeout" &&
+            arg != "--line") {
+            error = "unknown option " + arg;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--from") {
+            if (!ReadList(value, line.devices, error)) return false;
+        } else if (arg == "--prometheus") {
+            line.metricsFile = value;
+        } else if (arg == "--line") {
+            if (!ParseScaleLine(value, line.run.settings, error)) return false;
+        } else if (arg == "--jobs") {
+            long jobs = 0;
+            if (!line::ParseOptionCount(value, jobs) || jobs < 1 || jobs > 4096) {
+                error = "--jobs takes a number from 1 to 4096, not " + value;
+                return false;
+            }
+            line.run.jobs = static_cast<int>(jobs);
+        } else {
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(seconds > 0 && seconds <= 3600)) {
+                error = "--timeout takes seconds above 0, up to 3600, not " + value;
+                return false;
+            }
+            line.run.timeout = std::chrono::milliseconds(std::llround(seconds * 1000));
+        }
+    }
+    if (line.devices.empty()) {
+        error = "no device to check";
+        return false;
+    }
+    if (const std::string repeated = RepeatedName(line.devices); !repeated.empty()) {
+        error = repeated + " is listed twice";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CheckCommandLine line;
+    std::string error;
+    if (!ParseCommandLine(args, line, error)) {
+        err << "posbench-devices check: " << error << "\n" << kCheckUsage;
+        return 2;
+    }
+    // Hundreds of workers each allocate a few small records; glibc would give many of
+    // them an arena of their own, each keeping its pages, for no gain in speed here.
+    mallopt(M_ARENA_MAX, 2);
+    const double startedAt =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const CheckRun run = RunChecks(line.devices, line.run);
+    out << (line.json ? FormatCheckJson(run.reports) : FormatCheckTable(run.reports));
+    out.flush();
+    bool allPassed = true;
+    for (const DeviceReport& report : run.reports) allPassed = allPassed && report.passed;
+    if (!line.metricsFile.empty() &&
+        !ReplaceFileAtomically(line.metricsFile, FormatCheckMetrics(run.reports, startedAt),
+                               error)) {
+        err << "posbench-devices check: " << error << "\n";
+        return 1;
+    }
+    return allPassed ? 0 : 1;
+}
+
+}  // namespace posbench::devices

@@ -1,0 +1,165 @@
+#include "tools/posbench-devices/check_run.h"
+
+#include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/comm/device_namespace.h"
+
+namespace posbench::devices {
+namespace {
+
+// An open device holds up to four descriptors (the device or socket, its deadline timer,
+// a lock file being written, a name lookup); the rest of the program keeps a few dozen.
+constexpr long kDescriptorsPerOpen = 4;
+constexpr long kDescriptorsKept = 64;
+// After the deadline, a read cut short by it ends within a fraction of a millisecond;
+// this much longer lets its own result in.
+constexpr auto kDeadlineGrace = std::chrono::milliseconds(300);
+// Each device waiting for its answer has a worker of its own, so that the run lasts as
+// long as the slowest device. A worker's stack holds a few kilobytes at most (the
+// deepest path is a name lookup for a device server), so it gets a small one; the
+// sanitizers' own bookkeeping needs more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kWorkerStack = 4u << 20;
+#else
+constexpr std::size_t kWorkerStack = 256u << 10;
+#endif
+
+std::string Lower(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+struct SharedRun {
+    explicit SharedRun(int opens) : gate(opens) {}
+    OpenGate gate;
+    CheckSettings settings;
+    CheckClock::time_point deadline;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<DeviceToCheck> devices;
+    std::vector<std::string> targets;
+    std::vector<DeviceReport> reports;
+    std::vector<bool> started, finished;
+    std::size_t next = 0;
+    std::size_t done = 0;
+};
+
+void Work(const std::shared_ptr<SharedRun>& run) {
+    for (;;) {
+        std::size_t index = 0;
+        {
+            std::lock_guard<std::mutex> guard(run->lock);
+            if (run->next >= run->devices.size() || CheckClock::now() >= run->deadline) break;
+            index = run->next++;
+            run->started[index] = true;
+        }
+        DeviceReport report = CheckDevice(run->devices[index], run->targets[index], run->settings,
+                                          run->deadline, run->gate);
+        std::lock_guard<std::mutex> guard(run->lock);
+        run->reports[index] = std::move(report);
+        run->finished[index] = true;
+        ++run->done;
+        run->changed.notify_all();
+    }
+}
+
+void* WorkerMain(void* argument) {
+    std::unique_ptr<std::shared_ptr<SharedRun>> run(static_cast<std::shared_ptr<SharedRun>*>(argument));
+    Work(*run);
+    return nullptr;
+}
+
+// Starts a detached worker with a small stack; false when the system has no thread left.
+bool StartWorker(const std::shared_ptr<SharedRun>& run) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kWorkerStack);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto* argument = new std::shared_ptr<SharedRun>(run);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, WorkerMain, argument) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) delete argument;
+    return started;
+}
+
+}  // namespace
+
+long RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? 1L << 20 : static_cast<long>(limit.rlim_cur);
+}
+
+int OpensWithin(long limit) {
+    return static_cast<int>(std::max(1L, (limit - kDescriptorsKept) / kDescriptorsPerOpen));
+}
+
+CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOptions& options) {
+    const CheckClock::time_point deadline = CheckClock::now() + options.timeout;
+    auto run = std::make_shared<SharedRun>(std::max(options.jobs, 1));
+    run->settings = options.settings;
+    run->deadline = deadline;
+    run->devices = devices;
+    run->reports.resize(devices.size());
+    run->started.assign(devices.size(), false);
+    run->finished.assign(devices.size(), false);
+
+    // The namespace is read once: what each name stands for now.
+    std::map<std::string, std::string> targets;
+    for (const comm::DeviceEntry& entry : comm::ListDeviceEntries()) {
+        if (entry.present) targets.emplace(Lower(entry.name), entry.target);
+    }
+    for (const DeviceToCheck& device : devices) {
+        const auto found = targets.find(Lower(device.name));
+        run->targets.push_back(found != targets.end() ? found->second : std::string());
+    }
+
+    // A worker per device, as many as the descriptors allow; with fewer, each takes the
+    // next device when it is done.
+    const int workers =
+        std::min<int>(OpensWithin(RaiseDescriptorLimit()), static_cast<int>(devices.size()));
+    int started = 0;
+    while (started < workers && StartWorker(run)) ++started;
+    if (started == 0) Work(run);  // no thread to be had: one device after another
+
+    CheckRun result;
+    {
+        std::unique_lock<std::mutex> guard(run->lock);
+        run->changed.wait_until(guard, deadline + kDeadlineGrace,
+                                [&] { return run->done == devices.size(); });
+        result.reports = run->reports;
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            if (run->finished[i]) continue;
+            DeviceReport& report = result.reports[i];
+            report.device = devices[i];
+            report.target = run->targets[i];
+            report.result = CheckResult::kTimedOut;
+            report.passed = false;
+            report.detail = run->started[i] ? "no answer before the deadline"
+                                            : "not reached before the deadline";
+            report.milliseconds = options.timeout.count();
+        }
+        // Workers are detached: once every device is done each finds nothing left and ends
+        // at once, holding only its share of the run.
+        result.stragglers = run->done < devices.size();
+    }
+    return result;
+}
+
+}  // namespace posbench::devices
