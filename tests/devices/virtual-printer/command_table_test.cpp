@@ -1,9 +1,10 @@
 // The command lengths of the virtual printer's decoder: each command of the common
 // ESC/POS set, followed by the text "X", must take exactly its own bytes, so that the
 // "X" is the only text and no parameter byte is ever printed.
+#include "devices/virtual-printer/command_table.h"
+
 #include <gtest/gtest.h>
 
-#include "devices/virtual-printer/command_table.h"
 #include "devices/virtual-printer/escpos_decoder.h"
 #include "tests/printer/recording_device.h"
 
