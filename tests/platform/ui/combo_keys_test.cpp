@@ -61,33 +61,27 @@ TEST(ComboKeys, ClosedListArrowsStepTheSelectionAndOtherKeysBelongToTheField) {
 }
 
 TEST(ComboKeys, DroppedListMovesTheHighlightAndTakesOrCancels) {
-    Check(
-        kPorts,
-        {
-            {"Down from none", {ComboKey::Down}, true, -1, Action::Move, 0},
-            {"Down", {ComboKey::Down}, true, 0, Action::Move, 1},
-            {"Up", {ComboKey::Up}, true, 3, Action::Move, 2},
-            {"Home", {ComboKey::Home}, true, 3, Action::Move, 0},
-            {"End", {ComboKey::End}, true, 1, Action::Move, 4},
-            {"Page Down", {ComboKey::PageDown}, true, 0, Action::Move, 3},
-            {"Page Down stops at the end", {ComboKey::PageDown}, true, 3, Action::Move, 4},
-            {"Page Up", {ComboKey::PageUp}, true, 4, Action::Move, 1},
-            {"Page Down from none counts from the first",
-             {ComboKey::PageDown},
-             true,
-             -1,
-             Action::Move,
-             3},
-            {"Page Up from none stays at the first", {ComboKey::PageUp}, true, -1, Action::Move, 0},
-            {"Enter takes", {ComboKey::Enter}, true, 2, Action::Take, 2},
-            {"Tab takes", {ComboKey::Tab}, true, 2, Action::Take, 2},
-            {"F4 takes", {ComboKey::F4}, true, 1, Action::Take, 1},
-            {"Alt+Up takes", {ComboKey::Up, true}, true, 4, Action::Take, 4},
-            {"Alt+Down takes", {ComboKey::Down, true}, true, 0, Action::Take, 0},
-            {"Enter with nothing highlighted", {ComboKey::Enter}, true, -1, Action::Take, -1},
-            {"Esc cancels", {ComboKey::Escape}, true, 3, Action::Cancel, 3},
-            {"other keys stay in the list", {ComboKey::Other}, true, 2, Action::Move, 2},
-        });
+    Check(kPorts,
+          {
+              {"Down from none", {ComboKey::Down}, true, -1, Action::Move, 0},
+              {"Down", {ComboKey::Down}, true, 0, Action::Move, 1},
+              {"Up", {ComboKey::Up}, true, 3, Action::Move, 2},
+              {"Home", {ComboKey::Home}, true, 3, Action::Move, 0},
+              {"End", {ComboKey::End}, true, 1, Action::Move, 4},
+              {"Page Down", {ComboKey::PageDown}, true, 0, Action::Move, 3},
+              {"Page Down stops at the end", {ComboKey::PageDown}, true, 3, Action::Move, 4},
+              {"Page Up", {ComboKey::PageUp}, true, 4, Action::Move, 1},
+              {"Page Down from none", {ComboKey::PageDown}, true, -1, Action::Move, 3},
+              {"Page Up from none", {ComboKey::PageUp}, true, -1, Action::Move, 0},
+              {"Enter takes", {ComboKey::Enter}, true, 2, Action::Take, 2},
+              {"Tab takes", {ComboKey::Tab}, true, 2, Action::Take, 2},
+              {"F4 takes", {ComboKey::F4}, true, 1, Action::Take, 1},
+              {"Alt+Up takes", {ComboKey::Up, true}, true, 4, Action::Take, 4},
+              {"Alt+Down takes", {ComboKey::Down, true}, true, 0, Action::Take, 0},
+              {"Enter with nothing highlighted", {ComboKey::Enter}, true, -1, Action::Take, -1},
+              {"Esc cancels", {ComboKey::Escape}, true, 3, Action::Cancel, 3},
+              {"other keys stay in the list", {ComboKey::Other}, true, 2, Action::Move, 2},
+          });
 }
 
 TEST(ComboKeys, ALetterJumpsToTheNextItemStartingWithIt) {
