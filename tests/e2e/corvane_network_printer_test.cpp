@@ -193,11 +193,13 @@ TEST_F(CorvaneOverNetwork, TheSampleReceiptThroughPyserialsServerIsTheReviewedOn
         << error;
 
     OpenDialogOn(IDC_COM5);
+    const std::time_t pressed = std::time(nullptr);
     ui.Click(IDC_PRINT_SAMPLE);
     EXPECT_THAT(ui.MessageBoxes(), ::testing::IsEmpty());
     ASSERT_TRUE(printer.WaitForLog("receipt 1 (cut)", 15'000)) << printer.Log();
+    const std::time_t printed = std::time(nullptr);
     posbench::printer::testing::ExpectSampleReceipt(ReadText(ns.out + "/receipt-1.txt"),
-                                                    printer.Log());
+                                                    printer.Log(), pressed, printed);
 }
 
 }  // namespace

@@ -231,9 +231,11 @@ TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
     ASSERT_FALSE(report.empty()) << "no line-settings report";
     Focus(report, "key Return");
     ASSERT_TRUE(WaitFor([] { return !IsShown("SERIAL COMM DATA"); })) << "the report stayed open";
+    const std::time_t pressed = std::time(nullptr);
     clickControl(107, 58, 60, 25);  // Print Sample
     const bool printed =
         WaitFor([&] { return ReadText(printerLog).find("receipt 1 (cut)") != std::string::npos; });
+    const std::time_t printedAt = std::time(nullptr);
     clickControl(334, 31, 70, 20);  // Drawer 1
     const bool drawer = WaitFor([&] {
         return ReadText((pos / "drawer.log").string()).find("drawer 1 opened") != std::string::npos;
@@ -249,7 +251,7 @@ TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
     ASSERT_TRUE(printed) << ReadText(printerLog);
     EXPECT_TRUE(drawer) << "c:\\pos\\drovak.exe did not record drawer 1";
     posbench::printer::testing::ExpectSampleReceipt(ReadText((receipts / "receipt-1.txt").string()),
-                                                    ReadText(printerLog));
+                                                    ReadText(printerLog), pressed, printedAt);
 }
 
 }  // namespace
