@@ -72,6 +72,18 @@ std::string ManagerName() {
     return quote == std::string::npos ? "" : name.substr(quote);
 }
 
+// Whether a pop-up menu is on the screen: a mapped top-level window of the menu type.
+bool MenuShown() {
+    std::istringstream ids(
+        Shell("xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null"));
+    for (std::string id; std::getline(ids, id);) {
+        if (Shell("xprop -id " + id + " _NET_WM_WINDOW_TYPE 2>/dev/null")
+                .find("_NET_WM_WINDOW_TYPE_MENU") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 int WindowX(const std::string& window) {
     const std::string g = Shell("xdotool getwindowgeometry " + window);
     const std::size_t at = g.find("Position: ");
@@ -159,7 +171,11 @@ TEST(WindowManager, MessageBoxesAreDialogsOfTheirOwnerAndMoveUsesTheManager) {
         Shell("sleep 0.5; xdotool windowactivate --sync " + dialog + "; sleep 0.2");
         xBefore = WindowX(dialog);
         Click(dialog, 250, 120, 3);
-        Shell("sleep 0.5; xdotool key Down Return; sleep 0.5");
+        // The keys go to the menu only once it is open; early, they would leave it open.
+        if (!WaitFor(MenuShown, 10)) return;
+        Shell("xdotool key Down Return");
+        WaitFor([] { return !MenuShown(); }, 10);
+        Shell("sleep 0.5");  // the manager takes the keyboard for the move
         Shell("xdotool key Right Right Right Right Right Right Right Right; sleep 0.2");
         Shell("xdotool key Return; sleep 0.5");
         xAfter = WindowX(dialog);
