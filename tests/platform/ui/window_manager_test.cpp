@@ -72,18 +72,6 @@ std::string ManagerName() {
     return quote == std::string::npos ? "" : name.substr(quote);
 }
 
-// Whether a pop-up menu is on the screen: a mapped top-level window of the menu type.
-bool MenuShown() {
-    std::istringstream ids(
-        Shell("xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null"));
-    for (std::string id; std::getline(ids, id);) {
-        if (Shell("xprop -id " + id + " _NET_WM_WINDOW_TYPE 2>/dev/null")
-                .find("_NET_WM_WINDOW_TYPE_MENU") != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 int WindowX(const std::string& window) {
     const std::string g = Shell("xdotool getwindowgeometry " + window);
     const std::size_t at = g.find("Position: ");
