@@ -331,8 +331,10 @@ TEST_F(ScriptedNetworkPort, AMisbehavingServerLeavesTheDataAndTheLineRight) {
             EXPECT_EQ(std::string(buffer, done), expected);
         };
     };
-    // The outcome of asking for 19200 baud, and the rate reported after.
-    auto asksFor19200 = [](BOOL taken, DWORD reported) {
+    // Asking for 19200 baud is taken, and the rate the line holds reported; or refused.
+    // (After a refusal the old rate is put back, and what the server answers to that may
+    // come in at any time.)
+    auto asksFor19200 = [](BOOL taken, DWORD reported = 0) {
         return [=](HANDLE handle) {
             DCB dcb;
             ASSERT_TRUE(GetCommState(handle, &dcb));
@@ -341,6 +343,7 @@ TEST_F(ScriptedNetworkPort, AMisbehavingServerLeavesTheDataAndTheLineRight) {
             EXPECT_EQ(SetCommState(handle, &dcb), taken);
             if (!taken) {
                 EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+                return;
             }
             ASSERT_TRUE(GetCommState(handle, &dcb));
             EXPECT_EQ(dcb.BaudRate, reported);
@@ -366,7 +369,7 @@ TEST_F(ScriptedNetworkPort, AMisbehavingServerLeavesTheDataAndTheLineRight) {
         {"a rate 1 % off: the nearest the line has",
          {.baudPerMille = 1010},
          asksFor19200(TRUE, 19392)},
-        {"a rate 10 % off: refused", {.baudPerMille = 900}, asksFor19200(FALSE, 9600)},
+        {"a rate 10 % off: refused", {.baudPerMille = 900}, asksFor19200(FALSE)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
