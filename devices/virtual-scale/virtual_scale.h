@@ -36,6 +36,8 @@ class VirtualScale {
     const std::string& SlavePath() const { return m_slavePath; }
     // Every byte received so far, in order.
     std::string Received() const;
+    // How many reply bytes it has written to the line so far.
+    long SentBytes() const { return m_sent; }
     // True once the scale has hung up after its byte budget, or its attached terminal
     // hung up (LineLost then too).
     bool HungUp() const { return m_hungUp; }
@@ -67,7 +69,7 @@ class VirtualScale {
     int m_master = -1;
     int m_stopPipe[2] = {-1, -1};
     bool m_registered = false;
-    long m_sent = 0;
+    std::atomic<long> m_sent{0};
     std::atomic<bool> m_hungUp{false};
     std::atomic<bool> m_lineLost{false};
     mutable std::mutex m_lock;

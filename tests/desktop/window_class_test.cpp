@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -33,6 +34,7 @@ struct Program {
 };
 
 TEST(WindowClass, MatchesTheStartupWmClassOfTheMenuEntry) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     const Program programs[] = {
         {POSBENCH_VALMORA, "Valmora", "scale/valmora.desktop", "\"valmora\", \"Valmora\""},
         {POSBENCH_CORVANE, "Corvane", "printer/corvane.desktop", "\"corvane\", \"Corvane\""},

@@ -196,11 +196,13 @@ TEST_F(CorvaneOverNetwork, TheSampleReceiptThroughPyserialsServerIsTheReviewedOn
         << error;
 
     OpenDialogOn(IDC_COM5);
+    const std::time_t pressed = std::time(nullptr);
     ui.Click(IDC_PRINT_SAMPLE);
     EXPECT_THAT(ui.MessageBoxes(), ::testing::IsEmpty());
     ASSERT_TRUE(printer.WaitForLog("receipt 1 (cut)", 15'000)) << printer.Log();
+    const std::time_t printed = std::time(nullptr);
     posbench::printer::testing::ExpectSampleReceipt(ReadText(ns.out + "/receipt-1.txt"),
-                                                    printer.Log());
+                                                    printer.Log(), pressed, printed);
 }
 
 // The printer serving raw TCP, registered as COM4.
@@ -217,14 +219,16 @@ TEST_F(CorvaneOnTcpPrinter, TheResetAndTheSampleReceiptArriveWhole) {
     StartPrinter({});
     OpenDialogOn(IDC_COM4);
     ASSERT_TRUE(printer.WaitForLog("tool connected", 10'000)) << printer.Log();
+    const std::time_t pressed = std::time(nullptr);
     ui.Click(IDC_PRINT_SAMPLE);
     EXPECT_THAT(ui.MessageBoxes(), ::testing::IsEmpty());
     ASSERT_TRUE(printer.WaitForLog("receipt 1 (cut)", 15'000)) << printer.Log();
+    const std::time_t printed = std::time(nullptr);
     const std::vector<std::string> commands = Commands();
     ASSERT_FALSE(commands.empty());
     EXPECT_THAT(commands[0], ::testing::HasSubstr("1B 40  ESC @")) << "the reset on opening";
     posbench::printer::testing::ExpectSampleReceipt(ReadText(ns.out + "/receipt-1.txt"),
-                                                    printer.Log());
+                                                    printer.Log(), pressed, printed);
 
     // Closing the port ends the connection; the printer then takes the next one.
     ui.Click(IDC_CLOSE_PORT);

@@ -5,14 +5,16 @@
 // scale answers after Close Port and Open Port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "devices/virtual-scale/nci_responder.h"
 #include "devices/virtual-scale/virtual_scale.h"
 #include "tests/faults/operator_window.h"
 #include "tests/support/private_namespace.h"
@@ -68,10 +70,18 @@ class ValmoraFaults : public ::testing::Test {
         return AnswerBox("SERIAL COMM CONFIGURATION");
     }
     void ClosePort() { m_window->Click(189, 86); }
-    // GET WEIGHT; the request ends within the read's time-outs.
-    void PressGetWeight() {
+    // GET WEIGHT, then the reply field once it shows `expected` (or after 10 s, when it
+    // never does): the request ends within the read's time-outs.
+    std::string ReplyAfterGetWeight(const std::string& expected) {
         m_window->Click(222, 247);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::string reply;
+        posbench::xsession::WaitFor(
+            [&] {
+                reply = Reply();
+                return reply == expected;
+            },
+            10);
+        return reply;
     }
     std::string Reply() { return m_window->CopyText(222, 200); }
     std::string Status() { return m_window->CopyText(222, 121); }
@@ -85,8 +95,7 @@ class ValmoraFaults : public ::testing::Test {
         EXPECT_EQ(Status(), "--- Port Closed ---");
         StartScale({});
         ASSERT_TRUE(OpenPort()) << "the port did not open again";
-        PressGetWeight();
-        EXPECT_EQ(Reply(), kGoodReply);
+        EXPECT_EQ(ReplyAfterGetWeight(kGoodReply), kGoodReply);
         EXPECT_EQ(Status(), "--- O K ---");
     }
 
@@ -102,8 +111,8 @@ TEST_F(ValmoraFaults, ScaleHangsUpInTheMiddleOfAReply) {
     StartScale(hangsUp);
     StartValmoraOnCom7();
 
-    PressGetWeight();
-    EXPECT_EQ(Reply(), " 0Ah 30h 31h 2Eh 32h 33h") << "the bytes that came before the hang-up";
+    const std::string before = " 0Ah 30h 31h 2Eh 32h 33h";
+    EXPECT_EQ(ReplyAfterGetWeight(before), before) << "the bytes that came before the hang-up";
     EXPECT_EQ(Status(), "COM 7 Opened") << "a reply without ETX decodes no status";
     ExpectNoBox();
 
@@ -117,8 +126,7 @@ TEST_F(ValmoraFaults, ScaleHangsUpInTheMiddleOfAReply) {
 TEST_F(ValmoraFaults, ScaleDisappearsWhileThePortIsOpen) {
     StartScale({});
     StartValmoraOnCom7();
-    PressGetWeight();
-    EXPECT_EQ(Reply(), kGoodReply);
+    EXPECT_EQ(ReplyAfterGetWeight(kGoodReply), kGoodReply);
 
     m_scale->Stop();  // the name leaves the namespace and the terminal closes
     m_window->Click(222, 247);
@@ -134,19 +142,28 @@ TEST_F(ValmoraFaults, ScaleDisappearsWhileThePortIsOpen) {
 
 struct NoiseCase {
     const char* name;
-    int extra;                // letters after the noise
-    const char* firstReply;   // the first 16 bytes at most
-    const char* secondReply;  // the next request: what was still queued comes first
+    int extra;  // letters after the noise
 };
 
 void PrintTo(const NoiseCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Bytes as the reply field shows them: " 3Ah ABh".
+std::string Shown(const std::string& bytes) {
+    std::string shown;
+    char hex[8];
+    for (const char c : bytes) {
+        std::snprintf(hex, sizeof hex, " %02Xh", static_cast<unsigned char>(c));
+        shown += hex;
+    }
+    return shown;
+}
+
 class ValmoraNoise : public ValmoraFaults, public ::testing::WithParamInterface<NoiseCase> {};
 
-// The virtual scale's noise for a reply of 14 bytes: 3A AB AC 26 AF 23 1A 71 6C 91 5D 31
-// 18 3E, then its letters A, B, C...; the second request's noise begins BC D2 EF.
+// The field shows at most 16 bytes of a reply; what is left stays queued and comes
+// first in the next one.
 TEST_P(ValmoraNoise, NoiseInsteadOfAReplyIsShownAndThePortWorksAgain) {
     ScaleSettings noisy;
     noisy.garbage = true;
@@ -154,22 +171,22 @@ TEST_P(ValmoraNoise, NoiseInsteadOfAReplyIsShownAndThePortWorksAgain) {
     StartScale(noisy);
     StartValmoraOnCom7();
 
-    PressGetWeight();
-    EXPECT_EQ(Reply(), GetParam().firstReply);
+    // The same settings give the same noise: what the scale will send, in order.
+    NciResponder twin(noisy);
+    const std::string first = twin.Feed("W\r").at(0).reply;
+    const std::string queued =
+        first.substr(std::min<size_t>(16, first.size())) + twin.Feed("W\r").at(0).reply;
+    const std::string firstShown = Shown(first.substr(0, 16));
+    EXPECT_EQ(ReplyAfterGetWeight(firstShown), firstShown);
     EXPECT_EQ(Status(), "COM 7 Opened");
-    PressGetWeight();
-    EXPECT_EQ(Reply(), GetParam().secondReply);
+    const std::string secondShown = Shown(queued.substr(0, 16));
+    EXPECT_EQ(ReplyAfterGetWeight(secondShown), secondShown);
     ExpectNoBox();
     ExpectUsableAgain();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ValmoraNoise,
-    ::testing::Values(
-        NoiseCase{"Garbage", 0, " 3Ah ABh ACh 26h AFh 23h 1Ah 71h 6Ch 91h 5Dh 31h 18h 3Eh",
-                  " BCh D2h EFh 51h 22h 9Dh 72h 4Fh DBh D9h 6Fh 39h 6Eh AEh"},
-        NoiseCase{"Burst40", 26, " 3Ah ABh ACh 26h AFh 23h 1Ah 71h 6Ch 91h 5Dh 31h 18h 3Eh 41h 42h",
-                  " 43h 44h 45h 46h 47h 48h 49h 4Ah 4Bh 4Ch 4Dh 4Eh 4Fh 50h 51h 52h"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replies, ValmoraNoise,
+                         ::testing::Values(NoiseCase{"Garbage", 0}, NoiseCase{"Burst40", 26}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

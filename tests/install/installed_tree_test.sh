@@ -5,7 +5,11 @@
 # <prefix>/share/posbench, the command-line programs answer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/skip.sh"
 build=$1
+[ -n "${DISPLAY:-}" ] || skip "no X display (run under xvfb-run)"
+require_tools cmake file xdotool xprop strace
+strace -o /dev/null true 2>/dev/null || skip "strace cannot trace here (a container may forbid it)"
 work=$(mktemp -d /tmp/posbench-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -41,11 +45,6 @@ export POSBENCH_DEVICES=$work/devices
 "$prefix/bin/posbench-devices" list | grep -q "^Device names in $work/devices"
 
 echo "valmora: $(bash "$here/window_of.sh" "$prefix/bin/valmora" Valmora)"
-if ! strace -o /dev/null true 2>/dev/null; then
-  # A container may forbid tracing; the lookup order itself has its unit test.
-  echo "corvane: $(bash "$here/window_of.sh" "$prefix/bin/corvane" Corvane) (strace cannot trace here)"
-  exit 0
-fi
 echo "corvane: $(strace -f -e trace=file -o "$work/corvane.trace" \
   bash "$here/window_of.sh" "$prefix/bin/corvane" Corvane)"
 grep -q "\"$prefix/share/posbench/welcom98.wav\"" "$work/corvane.trace" ||

@@ -14,6 +14,7 @@
 #include "serial/serial_port.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/recording_boxes.h"
+#include "tests/support/timing.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(ScaleLinkTest, PauseInsideTheReplyEndsTheRead) {
     ScaleSettings settings;
     settings.pauseAfter = 5;
     settings.pauseMs = 600;
-    StartScale("COM7", settings);
+    VirtualScale& scale = StartScale("COM7", settings);
     ASSERT_TRUE(m_link.Open(7, 9600, 8, NoParity, OneStopBit));
 
     const auto start = Clock::now();
@@ -119,7 +120,8 @@ TEST_F(ScaleLinkTest, PauseInsideTheReplyEndsTheRead) {
     EXPECT_EQ(Reply(), kReply.substr(0, 5));
 
     // The rest came later and is first in the next reply, up to the next pause.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(posbench::testing::WaitFor(
+        [&] { return scale.SentBytes() == static_cast<long>(kReply.size()); }));
     ASSERT_TRUE(m_link.RequestWeight());
     EXPECT_EQ(Reply(), kReply.substr(5) + kReply.substr(0, 5));
 }

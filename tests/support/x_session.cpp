@@ -31,6 +31,17 @@ bool IsShown(const std::string& title) {
     return !Shell("xdotool search --onlyvisible --name '^" + title + "$'").empty();
 }
 
+bool MenuShown() {
+    std::istringstream ids(
+        Shell("xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null"));
+    for (std::string id; std::getline(ids, id);) {
+        if (Shell("xprop -id " + id + " _NET_WM_WINDOW_TYPE 2>/dev/null")
+                .find("_NET_WM_WINDOW_TYPE_MENU") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 bool WaitFor(const std::function<bool()>& done, int seconds) {
     return posbench::testing::WaitFor(done, std::chrono::seconds(seconds),
                                       std::chrono::milliseconds(50));

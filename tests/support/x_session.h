@@ -17,6 +17,9 @@ std::string Shell(const std::string& command);
 std::string FindWindow(const std::string& title);
 // Whether a window with exactly this title is visible now.
 bool IsShown(const std::string& title);
+// Whether a pop-up menu is on the screen: a mapped top-level window of the menu type.
+// Keys meant for it go only once it is there; early ones leave it open.
+bool MenuShown();
 
 // Polls until done() holds or the seconds are up; the last answer of done().
 bool WaitFor(const std::function<bool()>& done, int seconds = 20);

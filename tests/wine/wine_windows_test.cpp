@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "devices/virtual-scale/virtual_scale.h"
@@ -183,10 +184,33 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
     ASSERT_FALSE(box.empty()) << "no configuration box";
     Focus(box, "key Return");
     ASSERT_TRUE(WaitFor([] { return !IsShown("SERIAL COMM CONFIGURATION"); }));
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 180, 0};
+    Screenshot image;
+    auto pixel = [&](double x, double y) {
+        return image.At(static_cast<int>(units.X(x)), static_cast<int>(units.Y(y)));
+    };
+    // Screenshots until one shows what `shows` looks for (true), or `meanwhile` no
+    // longer holds (false).
+    auto shootUntil = [&](const std::string& path, const std::function<bool()>& shows,
+                          const std::function<bool()>& meanwhile) {
+        for (;;) {
+            const bool stillOn = meanwhile();
+            TakeScreenshot(path, window);
+            if (image.Load(path) && shows()) return true;
+            if (!stillOn) return false;
+        }
+    };
     clickAt(222, 247);  // GET WEIGHT
-    TakeScreenshot(collectingShot, window, std::chrono::milliseconds(700));
-    Shell("sleep 2.5");
-    TakeScreenshot(shot, window);
+    // While the request blocks: from the scale's having it until its reply.
+    ASSERT_TRUE(WaitFor([&] { return scale.Received() == "W\r"; }, 10)) << "no request came";
+    const bool redWhileCollecting = shootUntil(
+        collectingShot, [&] { return Near(pixel(220, 205), red); },
+        [&] { return scale.SentBytes() == 0; });
+    const bool replyShown = shootUntil(
+        shot, [&] { return Near(pixel(220, 205), blue) && Near(pixel(146, 121), green); },
+        [&, until = std::chrono::steady_clock::now() + std::chrono::seconds(10)] {
+            return std::chrono::steady_clock::now() < until;
+        });
 
     auto copyText = [&](double x, double y) {
         clickAt(x, y);
@@ -216,15 +240,10 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
     EXPECT_EQ(reply, " 0Ah 30h 31h 2Eh 32h 33h 4Ch 42h 0Dh 0Ah 30h 30h 0Dh 03h");
     EXPECT_EQ(status, "--- O K ---");
 
-    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 180, 0};
-    Screenshot image;
-    auto pixel = [&](double x, double y) {
-        return image.At(static_cast<int>(units.X(x)), static_cast<int>(units.Y(y)));
-    };
     ASSERT_TRUE(image.Load(collectingShot)) << collectingShot;
-    EXPECT_TRUE(Near(pixel(220, 205), red))
-        << "reply box while collecting: " << Describe(pixel(220, 205));
+    EXPECT_TRUE(redWhileCollecting) << "reply box while collecting: " << Describe(pixel(220, 205));
     ASSERT_TRUE(image.Load(shot)) << shot;
+    EXPECT_TRUE(replyShown);
     for (auto [x, y] : {std::pair{150.0, 190.0}, {220.0, 205.0}, {285.0, 180.0}})
         EXPECT_TRUE(Near(pixel(x, y), blue))
             << "reply box at " << x << ", " << y << ": " << Describe(pixel(x, y));
@@ -276,9 +295,11 @@ TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
     ASSERT_FALSE(report.empty()) << "no line-settings report";
     Focus(report, "key Return");
     ASSERT_TRUE(WaitFor([] { return !IsShown("SERIAL COMM DATA"); })) << "the report stayed open";
+    const std::time_t pressed = std::time(nullptr);
     clickControl(107, 58, 60, 25);  // Print Sample
     const bool printed =
         WaitFor([&] { return ReadText(printerLog).find("receipt 1 (cut)") != std::string::npos; });
+    const std::time_t printedAt = std::time(nullptr);
     clickControl(334, 31, 70, 20);  // Drawer 1
     const bool drawer = WaitFor([&] {
         return ReadText((pos / "drawer.log").string()).find("drawer 1 opened") != std::string::npos;
@@ -298,7 +319,7 @@ TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
     ASSERT_TRUE(printed) << ReadText(printerLog);
     EXPECT_TRUE(drawer) << "c:\\pos\\drovak.exe did not record drawer 1";
     posbench::printer::testing::ExpectSampleReceipt(ReadText((receipts / "receipt-1.txt").string()),
-                                                    ReadText(printerLog));
+                                                    ReadText(printerLog), pressed, printedAt);
 }
 
 }  // namespace

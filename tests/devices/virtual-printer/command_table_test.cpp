@@ -1,6 +1,8 @@
 // The command lengths of the virtual printer's decoder: each command of the common
 // ESC/POS set, followed by the text "X", must take exactly its own bytes, so that the
 // "X" is the only text and no parameter byte is ever printed.
+#include "devices/virtual-printer/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include "devices/virtual-printer/escpos_decoder.h"
@@ -92,6 +94,44 @@ const LengthCase kLengths[] = {
     {"DLE_ENQ", {0x10, 0x05, 2}, 3},
     {"DLE_DC4_pulse", {0x10, 0x14, 1, 0, 1}, 5},
     {"DC2_colon", {0x12, ':', 1}, 3},
+    // Commands the printer reads and does not act on: their bytes are still taken whole.
+    {"ESC_FF", {0x1B, 0x0C}, 2},
+    {"ESC_percent", {0x1B, '%', 1}, 3},
+    {"ESC_equals", {0x1B, '=', 1}, 3},
+    {"ESC_question", {0x1B, '?', 0x41}, 3},
+    {"ESC_K", {0x1B, 'K', 10}, 3},
+    {"ESC_L", {0x1B, 'L'}, 2},
+    {"ESC_S", {0x1B, 'S'}, 2},
+    {"ESC_T", {0x1B, 'T', 1}, 3},
+    {"ESC_U", {0x1B, 'U', 1}, 3},
+    {"ESC_W", {0x1B, 'W', 0, 0, 0, 0, 0x00, 0x02, 0x40, 0x01}, 10},
+    {"ESC_c_0", {0x1B, 'c', '0', 2}, 4},
+    {"ESC_c3", {0x1B, 'c', '3', 0}, 4},
+    {"ESC_c4", {0x1B, 'c', '4', 3}, 4},
+    {"ESC_e", {0x1B, 'e', 2}, 3},
+    {"ESC_i", {0x1B, 'i'}, 2},
+    {"ESC_m", {0x1B, 'm'}, 2},
+    {"ESC_r", {0x1B, 'r', 1}, 3},
+    {"ESC_u", {0x1B, 'u', 0}, 3},
+    {"ESC_v", {0x1B, 'v'}, 2},
+    {"GS_dollar", {0x1D, '$', 0x10, 0}, 4},
+    {"GS_paren_A", {0x1D, '(', 'A', 2, 0, 48, 48}, 7},
+    {"GS_slash", {0x1D, '/', 0}, 3},
+    {"GS_8_other", {0x1D, '8', 'M', 1, 0, 0, 0, 5}, 8},
+    {"GS_colon", {0x1D, ':'}, 2},
+    {"GS_T", {0x1D, 'T', 1}, 3},
+    {"GS_backslash", {0x1D, '\\', 0x20, 0}, 4},
+    {"GS_caret", {0x1D, '^', 1, 0, 0}, 5},
+    {"GS_a", {0x1D, 'a', 0xFF}, 3},
+    {"GS_b", {0x1D, 'b', 1}, 3},
+    {"GS_c", {0x1D, 'c'}, 2},
+    {"GS_r", {0x1D, 'r', 1}, 3},
+    {"FS_bang", {0x1C, '!', 0x0C}, 3},
+    {"FS_ampersand", {0x1C, '&'}, 2},
+    {"FS_minus", {0x1C, '-', 1}, 3},
+    {"FS_C", {0x1C, 'C', 1}, 3},
+    {"FS_S", {0x1C, 'S', 1, 2}, 4},
+    {"FS_W", {0x1C, 'W', 1}, 3},
     // Not in the table: measured by the rule of their class.
     {"unknown_ESC", {0x1B, 0x01}, 2},
     {"unknown_GS", {0x1D, 'z'}, 2},
@@ -102,6 +142,24 @@ const LengthCase kLengths[] = {
 
 INSTANTIATE_TEST_SUITE_P(EscPos, CommandLength, ::testing::ValuesIn(kLengths),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every row of the table is matched by at least one case above, so a length typed
+// wrong in any row shows.
+TEST(CommandTable, EveryRowHasALengthCase) {
+    size_t count = 0;
+    const CommandSpec* specs = CommandSpecs(&count);
+    for (size_t row = 0; row < count; ++row) {
+        const CommandSpec& spec = specs[row];
+        bool covered = false;
+        for (const LengthCase& c : kLengths) {
+            bool needMore = false;
+            if (FindCommandSpec(c.command.data(), c.command.size(), &needMore) == &spec) {
+                covered = true;
+            }
+        }
+        EXPECT_TRUE(covered) << spec.name << " has no length case";
+    }
+}
 
 TEST(EscPosDecoder, OversizedImageIsDroppedNotBuffered) {
     // GS v 0 declaring 65535 x 65535 bytes: its head is logged, the rest is read and

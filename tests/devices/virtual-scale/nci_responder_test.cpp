@@ -42,6 +42,15 @@ TEST(NciResponder, HighResolutionOfAWholeNumberAndLongerStatus) {
     EXPECT_EQ(exchanges[2].reply, "\n12KG\r\n0?1\r\x03");
 }
 
+TEST(NciResponder, ZeroClearsEveryDigitOfTheWeightAndKeepsItsShape) {
+    ScaleSettings settings;
+    settings.weight = "01234.56789";  // all ten digits
+    NciResponder scale(settings);
+    const auto exchanges = scale.Feed("Z\rW\r");
+    ASSERT_EQ(exchanges.size(), 2u);
+    EXPECT_EQ(exchanges[1].reply, "\n00000.00000LB\r\n00\r\x03");
+}
+
 TEST(NciResponder, SettingsShapeTheReply) {
     ScaleSettings settings;
     settings.weight = "12.5";

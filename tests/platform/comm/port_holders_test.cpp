@@ -114,6 +114,11 @@ TEST_F(PortHolders, OurLockFileNamesUsWhileOpenAndGoesOnClose) {
 TEST_F(PortHolders, ALockFileOfALiveProcessOrOneWeCannotReadRefusesTheLine) {
     Child live([] { return true; });
     ASSERT_GT(live.Pid(), 0);
+    Child gone([] { return true; });
+    const pid_t dead = gone.Pid();
+    gone.End();
+    std::string deadWithText = PidText(dead);
+    deadWithText.back() = ' ';
     const struct {
         const char* what;
         std::string text;
@@ -122,6 +127,7 @@ TEST_F(PortHolders, ALockFileOfALiveProcessOrOneWeCannotReadRefusesTheLine) {
         {"the same without padding", std::to_string(live.Pid()) + "\n"},
         {"an empty file (its owner may still be writing it)", ""},
         {"no number", "minicom\n"},
+        {"a gone process's PID with text after it", deadWithText + "minicom\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,6 +150,45 @@ TEST_F(PortHolders, ALockLeftByAProcessThatIsGoneIsReplacedByOurs) {
         handle_ = INVALID_HANDLE_VALUE;
         EXPECT_FALSE(std::filesystem::exists(LockPath()));
     }
+}
+
+// A lock whose owner runs as another user: the signal check is refused (EPERM), which
+// still says the owner is alive. As root, a child that drops to nobody faces our lock;
+// as any other user, a lock naming init does the same.
+TEST_F(PortHolders, ALockOfALiveProcessOfAnotherUserRefusesTheLine) {
+    constexpr uid_t kNobody = 65534;
+    const std::string device = pty_->SlavePath();
+    if (::getuid() != 0) {
+        WriteLock(PidText(1));
+        UucpLock lock;
+        EXPECT_EQ(UucpLock::Acquire(device, &lock), UucpLock::Result::kHeld);
+        EXPECT_EQ(ReadText(LockPath()), PidText(1));
+        return;
+    }
+    WriteLock(PidText(::getpid()));
+    // The child may remove and write files there: only the live owner keeps it out.
+    std::filesystem::permissions(lockDir_, std::filesystem::perms::all);
+    std::filesystem::permissions(root_, std::filesystem::perms::all);
+    Child stranger([&] {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+        UucpLock lock;
+        return UucpLock::Acquire(device, &lock) == UucpLock::Result::kHeld;
+    });
+    EXPECT_TRUE(stranger.Ok()) << "an unprivileged process took a live root process's lock";
+    stranger.End();
+    EXPECT_EQ(ReadText(LockPath()), PidText(::getpid()));
+}
+
+TEST_F(PortHolders, ALockReplacedWhileOpenIsLeftToItsNewOwner) {
+    Child other([] { return true; });
+    OpenOrFail();
+    // Another program removed ours and wrote its own, as a careless one might.
+    const std::string replacement = LockPath() + ".new";
+    std::ofstream(replacement) << PidText(other.Pid());
+    ASSERT_EQ(::rename(replacement.c_str(), LockPath().c_str()), 0);
+    ASSERT_TRUE(CloseHandle(handle_));
+    handle_ = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(ReadText(LockPath()), PidText(other.Pid())) << "another's lock was removed";
 }
 
 TEST_F(PortHolders, WithoutALockDirectoryTheLineStillOpens) {

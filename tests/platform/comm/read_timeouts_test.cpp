@@ -1,6 +1,9 @@
 // ReadFile against a peer that sends on a schedule, under each kind of time-out.
+#include <sys/ioctl.h>
+
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -13,6 +16,7 @@ namespace {
 using posbench::testing::MillisecondsSince;
 using posbench::testing::PrivateNamespaceTest;
 using posbench::testing::PtyDevice;
+using posbench::testing::WaitFor;
 
 using std::chrono::milliseconds;
 
@@ -46,12 +50,30 @@ TEST_P(ReadTimeoutsTable, EndsWhenTheRulesSay) {
 INSTANTIATE_TEST_SUITE_P(Rules, ReadTimeoutsTable, ::testing::ValuesIn(ReadTimeoutCases()),
                          ReadCaseName);
 
-using ReadFileOnPty = PtyDevice;
+// The port's own descriptor of the line (the test runs in the same process), to see how
+// many received bytes wait in the line's input queue.
+class ReadFileOnPty : public PtyDevice {
+  protected:
+    int Waiting() {
+        if (lineFd_ < 0) {
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code error;
+                if (std::filesystem::read_symlink(entry.path(), error) == pty_->SlavePath()) {
+                    lineFd_ = std::stoi(entry.path().filename().string());
+                }
+            }
+        }
+        int waiting = -1;
+        if (lineFd_ >= 0) ::ioctl(lineFd_, FIONREAD, &waiting);
+        return waiting;
+    }
+    int lineFd_ = -1;
+};
 
 TEST_F(ReadFileOnPty, MaxdwordIntervalTakesWhatIsAlreadyThere) {
     OpenOrFail();
     PeerWrite("abc");
-    usleep(50'000);
+    ASSERT_TRUE(WaitFor([&] { return Waiting() == 3; })) << "the bytes did not arrive";
     COMMTIMEOUTS atOnce{MAXDWORD, 0, 0, 0, 0};
     SetCommTimeouts(handle_, &atOnce);
     char buffer[8];
@@ -65,10 +87,11 @@ TEST_F(ReadFileOnPty, AHangUpEndsTheReadWithTheBytesSoFar) {
     COMMTIMEOUTS timeouts{0, 0, 20000, 0, 0};
     SetCommTimeouts(handle_, &timeouts);
     const auto start = std::chrono::steady_clock::now();
+    PeerWrite("12");
+    ASSERT_TRUE(WaitFor([&] { return Waiting() == 2; })) << "the bytes did not arrive";
+    // The line hangs up once the read has taken the bytes and waits for more.
     std::thread peer([&] {
-        std::this_thread::sleep_for(milliseconds(50));
-        PeerWrite("12");
-        std::this_thread::sleep_for(milliseconds(150));
+        WaitFor([&] { return Waiting() == 0; });
         pty_->CloseMaster();
     });
     char buffer[16];

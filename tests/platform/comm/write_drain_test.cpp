@@ -2,6 +2,8 @@
 // always reads empty, so the queue here is a stand-in for a UART whose line drains late
 // or never (CTS held low).
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/comm/posix/output_drain.h"
@@ -73,6 +75,36 @@ TEST_F(WriteDrain, AWriteEndsWhenItsBytesHaveLeftTheQueueOrItsTimeRunsOut) {
         EXPECT_GT(line.looks, 5) << "the queue is looked at while the write waits";
         EXPECT_EQ(PeerRead(kBytes).size(), kBytes);
     }
+}
+
+// A line that never drains and whose peer goes away while the write waits, as a
+// printer unplugged mid-job: the write fails, it is not counted as sent.
+class HangingLine : public OutputQueue {
+  public:
+    explicit HangingLine(std::function<void()> unplug) : unplug_(std::move(unplug)) {}
+    int Pending(int) override {
+        if (++looks == 20) unplug_();
+        return 100;
+    }
+    int looks = 0;
+
+  private:
+    std::function<void()> unplug_;
+};
+
+TEST_F(WriteDrain, AHangUpWhileTheBytesDrainFailsTheWrite) {
+    OpenOrFail();
+    COMMTIMEOUTS timeouts{0, 0, 0, 0, 0};  // no time-out: only the hang-up ends the wait
+    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
+    HangingLine line([this] { pty_->CloseMaster(); });
+    ScopedOutputQueue fake(line);
+    const auto start = Clock::now();
+    DWORD written = 0;
+    SetLastError(0);
+    EXPECT_FALSE(WriteFile(handle_, "receipt", 7, &written, nullptr));
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_GE(line.looks, 20);
+    EXPECT_LT(MillisecondsSince(start), 3000.0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/sound/wave_encoder.h"
 #include "tests/platform/sound/fake_sound_output.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/timing.h"
 
 namespace posbench::sound {
 namespace {
@@ -76,7 +77,9 @@ TEST_F(SoundFileSinkTest, SynchronousFlagWaitsAndAsynchronousDoesNot) {
 TEST_F(SoundFileSinkTest, EmptyNameStopsTheSoundPlaying) {
     working.Write("long.wav", WaveAt(8000, 5.0));
     sink.Play("long.wav", SND_ASYNC);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Stopped once it has started playing.
+    ASSERT_TRUE(posbench::testing::WaitFor(
+        [&] { return !card.Played().empty() && card.Played()[0].framesWritten > 0; }));
     EXPECT_EQ(sink.Play("", SND_SYNC), TRUE);
     ASSERT_EQ(card.Played().size(), 1u);
     EXPECT_TRUE(card.Played()[0].stopped);

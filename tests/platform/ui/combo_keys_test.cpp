@@ -71,6 +71,8 @@ TEST(ComboKeys, DroppedListMovesTheHighlightAndTakesOrCancels) {
               {"Page Down", {ComboKey::PageDown}, true, 0, Action::Move, 3},
               {"Page Down stops at the end", {ComboKey::PageDown}, true, 3, Action::Move, 4},
               {"Page Up", {ComboKey::PageUp}, true, 4, Action::Move, 1},
+              {"Page Down from none", {ComboKey::PageDown}, true, -1, Action::Move, 3},
+              {"Page Up from none", {ComboKey::PageUp}, true, -1, Action::Move, 0},
               {"Enter takes", {ComboKey::Enter}, true, 2, Action::Take, 2},
               {"Tab takes", {ComboKey::Tab}, true, 2, Action::Take, 2},
               {"F4 takes", {ComboKey::F4}, true, 1, Action::Take, 1},

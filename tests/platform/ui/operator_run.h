@@ -26,19 +26,27 @@ class RealBackend {
     std::optional<ScopedBackend> m_installed;
 };
 
+// Ends a dialog whose operator failed: closes a pop-up menu left open (FLTK's menu loop
+// shows its window again when hidden, so it gets Escape), hides every window, ends the
+// dialog, and tries again each second until the dialog has returned.
+inline void EndRunawayDialog(void* data) {
+    if (Fl::grab() != nullptr) {
+        Fl::e_keysym = FL_Escape;
+        Fl::handle(FL_KEYBOARD, Fl::grab());
+    }
+    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::first_window()) w->hide();
+    static_cast<CDialog*>(data)->EndDialog(-2);
+    Fl::repeat_timeout(1.0, EndRunawayDialog, data);
+}
+
 // Runs the dialog modally while `operatorSteps` drives it from another thread; however
-// the operator fails, the dialog ends (with -2) within 60 seconds.
+// the operator fails (a menu its keys came too early for included), the dialog ends with
+// -2 within about 60 seconds.
 inline INT_PTR RunWithOperator(CDialog& dlg, const std::function<void()>& operatorSteps) {
     std::thread operatorThread(operatorSteps);
-    Fl::add_timeout(
-        60.0,
-        [](void* data) {
-            for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::first_window()) w->hide();
-            static_cast<CDialog*>(data)->EndDialog(-2);
-        },
-        &dlg);
+    Fl::add_timeout(60.0, EndRunawayDialog, &dlg);
     INT_PTR result = dlg.DoModal();
-    Fl::remove_timeout(nullptr, &dlg);
+    Fl::remove_timeout(EndRunawayDialog, &dlg);
     operatorThread.join();
     return result;
 }

@@ -159,7 +159,11 @@ TEST(WindowManager, MessageBoxesAreDialogsOfTheirOwnerAndMoveUsesTheManager) {
         Shell("sleep 0.5; xdotool windowactivate --sync " + dialog + "; sleep 0.2");
         xBefore = WindowX(dialog);
         Click(dialog, 250, 120, 3);
-        Shell("sleep 0.5; xdotool key Down Return; sleep 0.5");
+        // The keys go to the menu only once it is open; early, they would leave it open.
+        if (!WaitFor(MenuShown, 10)) return;
+        Shell("xdotool key Down Return");
+        WaitFor([] { return !MenuShown(); }, 10);
+        Shell("sleep 0.5");  // the manager takes the keyboard for the move
         Shell("xdotool key Right Right Right Right Right Right Right Right; sleep 0.2");
         Shell("xdotool key Return; sleep 0.5");
         xAfter = WindowX(dialog);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "devices/virtual-printer/printer_session.h"
+#include "tests/printer/dialog/ean13_bars.h"
 #include "tests/printer/dialog/sample_receipt_check.h"
 #include "tests/printer/recording_device.h"
 #include "tests/support/private_namespace.h"
@@ -37,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using posbench::printer::testing::ExpectSampleReceipt;
+using posbench::printer::testing::ReadEan13;
 using namespace posbench::xsession;
 using posbench::testing::LoggedIn;
 using posbench::testing::ReadText;
@@ -81,10 +83,12 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
     Focus(report, "key Return");
     ASSERT_TRUE(WaitFor([&] { return !IsShown("SERIAL COMM DATA"); })) << "the report stayed open";
 
+    const std::time_t pressed = std::time(nullptr);
     ClickControl(main, 107, 58, 60, 25);  // Print Sample
     const fs::path receiptPng = receipts / "receipt-1.png";
     const bool printed =
         WaitFor([&] { return ReadText(printerLog).find("receipt 1 (cut)") != std::string::npos; });
+    const std::time_t printedAt = std::time(nullptr);
     TakeScreenshot(windowShot, main, std::chrono::milliseconds(300));
     ClickControl(main, 368, 272, 50, 24);  // Exit
     const std::optional<int> corvaneExit = corvane.WaitExit(std::chrono::seconds(20));
@@ -96,11 +100,12 @@ TEST(CorvaneWindow, PrintSampleOnTheVirtualPrinterGivesTheReviewedReceipt) {
     EXPECT_EQ(corvaneExit, std::optional<int>(0)) << "Exit did not end Corvane";
     EXPECT_EQ(printerExit, 0);
     EXPECT_TRUE(fs::exists(windowShot));
-    EXPECT_GT(fs::file_size(receiptPng), 100u);
+    EXPECT_EQ(ReadEan13(receiptPng.string()), "1234567890123") << "the receipt's barcode";
 
     // The reviewed receipt, with the time line the program printed, as the virtual
     // printer decodes it; the port's reset comes first.
-    ExpectSampleReceipt(ReadText((receipts / "receipt-1.txt").string()), ReadText(printerLog));
+    ExpectSampleReceipt(ReadText((receipts / "receipt-1.txt").string()), ReadText(printerLog),
+                        pressed, printedAt);
 }
 
 }  // namespace

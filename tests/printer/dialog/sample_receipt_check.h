@@ -1,16 +1,18 @@
 #pragma once
 // What a real-window test expects of the sample receipt printed on the virtual printer:
-// the reviewed receipt, with the time line the program printed, as the virtual printer
-// decodes it; the port's reset comes first.
+// the reviewed receipt, with the time line the program printed (the time of the press),
+// as the virtual printer decodes it; the port's reset comes first.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "devices/virtual-printer/printer_session.h"
+#include "printer/time_line.h"
 #include "tests/printer/recording_device.h"
 
 namespace posbench::printer::testing {
@@ -26,24 +28,29 @@ inline std::vector<std::string> CommandLines(const std::string& log) {
     return lines;
 }
 
-// "09:05 Mon, March 07, 2011 Order 1234": the printed time line without its line end.
-inline bool IsTimeLine(const std::string& line) {
-    int hour = -1, minute = -1, day = 0, year = 0;
-    char weekday[8] = {}, month[16] = {};
-    char tail[16] = {};
-    if (std::sscanf(line.c_str(), "%2d:%2d %3[A-Za-z], %15[A-Za-z] %2d, %4d Order %15s", &hour,
-                    &minute, weekday, month, &day, &year, tail) != 7)
-        return false;
-    return line.size() > 20 && hour < 24 && minute < 60 && day >= 1 && std::string(tail) == "1234";
+// The time lines a press between `from` and `until` may have printed: the receipt
+// clock's own format of each second in between, in the local time.
+inline std::vector<std::string> TimeLinesBetween(std::time_t from, std::time_t until) {
+    std::vector<std::string> lines;
+    for (std::time_t t = from; t <= until && t < from + 3600; ++t) {
+        std::tm local{};
+        ::localtime_r(&t, &local);
+        const std::string line = posbench::printer::FormatReceiptTime(local) + " Order 1234";
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    return lines;
 }
 
-// `receipt` is the virtual printer's text of the receipt, `printerLog` its command log.
-inline void ExpectSampleReceipt(const std::string& receipt, const std::string& printerLog) {
+// `receipt` is the virtual printer's text of the receipt, `printerLog` its command log;
+// Print Sample was pressed between `pressedFrom` and `pressedUntil`.
+inline void ExpectSampleReceipt(const std::string& receipt, const std::string& printerLog,
+                                std::time_t pressedFrom, std::time_t pressedUntil) {
     std::string timeLine;
     std::istringstream receiptLines(receipt);
     for (std::string line; std::getline(receiptLines, line);)
         if (line.find(" Order 1234") != std::string::npos) timeLine = line;
-    ASSERT_TRUE(IsTimeLine(timeLine)) << "time line \"" << timeLine << "\"";
+    ASSERT_THAT(TimeLinesBetween(pressedFrom, pressedUntil), ::testing::Contains(timeLine))
+        << "the time line is not the time of the press";
 
     Bytes golden = posbench::printer::testing::ReadGolden("sample_receipt.bin");
     const std::string goldenTime = "09:05 Mon, March 07, 2011 Order 1234";

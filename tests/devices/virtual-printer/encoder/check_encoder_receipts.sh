@@ -12,16 +12,8 @@ set -euo pipefail
 print_stream=$1
 virtual_printer=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in node npm zbarimg; do
-  if ! command -v "$tool" >/dev/null; then
-    if [ "${CI:-}" = true ]; then
-      echo "FAIL: $tool is not installed (scripts/packages.txt lists it)"
-      exit 1
-    fi
-    echo "SKIPPED: $tool is not installed"
-    exit 77
-  fi
-done
+source "$here/../../../support/skip.sh"
+require_tools node npm zbarimg
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy, so that parallel runs never share a node_modules folder.

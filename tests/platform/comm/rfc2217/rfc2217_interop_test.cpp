@@ -169,14 +169,17 @@ TEST_P(ThirdPartyNetworkPort, ModemLinesAreSetWithoutWaitingForAnAnswer) {
 TEST_P(ThirdPartyNetworkPort, ALostConnectionEndsAReadWithWhatCameAndFailsTheNextWrite) {
     OpenOrFail();
     ASSERT_TRUE(WriteAll(pty_->MasterFd(), "abc"));
-    ::usleep(300'000);  // the bytes reach the client's socket before the server goes
-    server_->Stop();
     SetTimeouts({0, 0, 5000, 0, 1000});
+    // The first byte read says the bytes have crossed; the rest may still be unread in
+    // the client's socket when the server goes.
     char buffer[16];
     DWORD read = 0;
+    ASSERT_TRUE(ReadFile(handle_, buffer, 1, &read, nullptr));
+    ASSERT_EQ(std::string(buffer, read), "a");
+    server_->Stop();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(ReadFile(handle_, buffer, sizeof buffer, &read, nullptr));
-    EXPECT_EQ(std::string(buffer, read), "abc");
+    EXPECT_EQ(std::string(buffer, read), "bc");
     EXPECT_LT(MillisecondsSince(start), 3000.0);
 
     SetLastError(0);
@@ -198,8 +201,8 @@ TEST_P(ThirdPartyNetworkPort, RtsCtsHandshakeHoldsWritesWhileTheServerReportsCts
         EXPECT_EQ(DeviceReads(5), "hello");
         return;
     }
+    // The server logs the notice after sending it, so it waits in the client's socket.
     server_->SetLine("cts", false);
-    ::usleep(100'000);  // the notice crosses the loopback
     const auto start = std::chrono::steady_clock::now();
     SetLastError(0);
     EXPECT_FALSE(WriteFile(handle_, "hello", 5, &written, nullptr));
@@ -221,8 +224,11 @@ TEST_P(ThirdPartyNetworkPort, APortThisProgramHoldsIsRefusedUntilClosed) {
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     ASSERT_TRUE(CloseHandle(handle_));
     handle_ = INVALID_HANDLE_VALUE;
-    ::usleep(200'000);  // the server sees the old connection end
-    OpenOrFail();
+    // The server may take a moment to see the old connection end and accept again.
+    EXPECT_TRUE(posbench::testing::WaitFor([&] {
+        handle_ = OpenPort();
+        return handle_ != INVALID_HANDLE_VALUE;
+    }));
 }
 
 TEST_P(ThirdPartyNetworkPort, TheSerialPortClassOpensItLikeALocalDevice) {
