@@ -88,6 +88,13 @@ int Add(const std::string& name, const std::string& target, std::ostream& out, s
             << " is not a device (a file or a folder); the tools would never offer it\n";
         return 1;
     }
+    if (kind == comm::TargetKind::BadAddress) {
+        err << "posbench-devices: " << target
+            << " is not a network port the tools can open: write rfc2217://HOST:PORT or "
+               "tcp://HOST:PORT, HOST a name, an IPv4 address or an IPv6 address in "
+               "brackets, PORT from 1 to 65535\n";
+        return 1;
+    }
     std::string error;
     if (!comm::RegisterDevice(name, target, &error)) {
         err << "posbench-devices: " << error << "\n";

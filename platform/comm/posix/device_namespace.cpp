@@ -216,7 +216,7 @@ bool IsValidEntryName(const std::string& name) {
 TargetKind ClassifyTarget(const std::string& target) {
     // A network port is always there to try; a malformed one is never listed.
     if (IsNetworkPortTarget(target)) {
-        return ParseNetworkPortTarget(target) ? TargetKind::Device : TargetKind::NotADevice;
+        return ParseNetworkPortTarget(target) ? TargetKind::Device : TargetKind::BadAddress;
     }
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0) return TargetKind::Missing;

@@ -95,6 +95,9 @@ TEST_F(DevicesCommand, RefusesWhatTheNamespaceRefusesAndCreatesNothing) {
         {".COM5", pty_->SlavePath(), "cannot name a device"},
         {"COM5", file, "is not a device"},
         {"COM5", root_, "is not a device"},
+        {"COM5", "tcp://192.0.2.10:99999", "is not a network port"},
+        {"COM5", "tcp://192.0.2.10", "is not a network port"},
+        {"COM5", "rfc2217://[::1:4000", "is not a network port"},
     };
     for (const Case& c : cases) {
         const Result result = Run({"add", c.name, c.target});
