@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "devices/line/command_options.h"
+#include "devices/virtual-printer/printer_model.h"
 #include "platform/comm/device_namespace.h"
 
 namespace posbench::vprinter {
@@ -19,70 +21,64 @@ const std::string kPrinterUsage =
     "                     (the model's own: 0 for default, 15 for the others)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
 
+namespace {
+
+bool TakeCutterGap(const std::string& value, double& gapMm, std::string& error) {
+    char* end = nullptr;
+    const double mm = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(mm >= 0 && mm <= 100)) {
+        error = "--cutter-gap-mm takes millimetres from 0 to 100, not " + value;
+        return false;
+    }
+    gapMm = mm;
+    return true;
+}
+
+bool TakeModel(const std::string& value, std::string& model, std::string& error) {
+    if (!FindPrinterModel(value)) {
+        error = "no model " + value + " (models: " + PrinterModelNames() + ")";
+        return false;
+    }
+    model = value;
+    return true;
+}
+
+const posbench::line::CommandOptions<PrinterOptions>& PrinterCommandOptions() {
+    using posbench::line::CountOption;
+    using posbench::line::FlagOption;
+    using P = PrinterOptions;
+    static const posbench::line::CommandOptions<PrinterOptions> table = {
+        {"--out", true,
+         [](P& o, const std::string& v, std::string&) {
+             o.outDir = v;
+             return true;
+         }},
+        FlagOption<P>("--offline", [](P& o) -> bool& { return o.offline; }),
+        CountOption<P>("--offline-after", [](P& o) -> long& { return o.offlineAfter; }),
+        CountOption<P>("--busy-after", [](P& o) -> long& { return o.busyAfter; }),
+        CountOption<P>("--busy-ms", [](P& o) -> int& { return o.busyMs; }),
+        {"--model", true,
+         [](P& o, const std::string& v, std::string& e) { return TakeModel(v, o.model, e); }},
+        {"--cutter-gap-mm", true,
+         [](P& o, const std::string& v, std::string& e) { return TakeCutterGap(v, o.cutterGapMm, e); }},
+    };
+    return table;
+}
+
+}  // namespace
+
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
                          std::string& error) {
+    using posbench::line::OptionResult;
     options = PrinterOptions{};
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--offline") {
-            options.offline = true;
-            continue;
-        }
-        switch (posbench::line::ParseNetworkLineOption(args, i, options.network, error)) {
-            case posbench::line::OptionResult::kTaken:
-                continue;
-            case posbench::line::OptionResult::kBad:
-                return false;
-            case posbench::line::OptionResult::kNotMine:
-                break;
-        }
-        if (arg.empty() || arg[0] != '-') {
-            if (!options.name.empty()) {
-                error = "more than one name: " + arg;
-                return false;
-            }
-            options.name = arg;
-            continue;
-        }
-        if (arg != "--out" && arg != "--busy-after" && arg != "--busy-ms" &&
-            arg != "--offline-after" && arg != "--model" && arg != "--cutter-gap-mm") {
-            error = "unknown option " + arg;
+        OptionResult result = posbench::line::ParseNetworkLineOption(args, i, options.network, error);
+        if (result == OptionResult::kNotMine)
+            result = posbench::line::TakeCommandOption(PrinterCommandOptions(), args, i, options, error);
+        if (result == OptionResult::kBad) return false;
+        if (result == OptionResult::kNotMine &&
+            !posbench::line::TakeDeviceName(args[i], options.name, error))
             return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        if (arg == "--out") {
-            options.outDir = value;
-            continue;
-        }
-        if (arg == "--model") {
-            options.model = value;
-            continue;
-        }
-        if (arg == "--cutter-gap-mm") {
-            char* end = nullptr;
-            const double mm = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(mm >= 0 && mm <= 100)) {
-                error = arg + " takes millimetres from 0 to 100, not " + value;
-                return false;
-            }
-            options.cutterGapMm = mm;
-            continue;
-        }
-        long number = 0;
-        if (!posbench::line::ParseOptionCount(value, number)) {
-            error = arg + " takes a number, not " + value;
-            return false;
-        }
-        if (arg == "--busy-after")
-            options.busyAfter = number;
-        else if (arg == "--offline-after")
-            options.offlineAfter = number;
-        else
-            options.busyMs = static_cast<int>(number);
     }
     if (options.name.empty()) {
         error = "no device name";
