@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the virtual printer in pieces, as a serial line delivers
-// them, as one of its models, and draws every ticket it cuts: nothing may crash or grow
-// without bound.
+// them, as one of its models, lays out every ticket it cuts and draws the short ones in
+// memory (no file is written): nothing may crash or grow without bound.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,9 +21,10 @@ posbench::vprinter::GlyphCache& Glyphs(const posbench::vprinter::PrinterModel& m
     return model.fontBWidth == 8 ? plain : narrow;
 }
 
-// Drawing is only worth its time on short receipts: a taller one runs the same code over
-// more rows, and a few feed commands can ask for metres of paper.
-constexpr int kTallestDrawn = 4000;
+// Drawing is only worth its time on a small page (6 cm of paper at 8 dots a millimetre):
+// a taller one runs the same code over more rows, and a few feed commands can ask for
+// metres of paper.
+constexpr int kTallestDrawn = 480;
 
 void Render(posbench::vprinter::ReceiptLayout& layout) {
     const posbench::vprinter::Receipt receipt = layout.TakeReceipt();
