@@ -1,5 +1,6 @@
 #include "platform/comm/device_namespace.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -72,28 +74,55 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// The path without "." parts, doubled slashes, or ".." parts that follow a name.
+std::string NormalPath(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, slash - from);
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (part == ".." && absolute) {
+            // Above the root is the root.
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = slash + 1;
+    }
+    std::string normal = absolute ? "/" : "";
+    for (const std::string& part : parts)
+        normal += (normal.empty() || normal.back() == '/' ? "" : "/") + part;
+    return normal.empty() ? "." : normal;
+}
+
 // The absolute target of a symlink in dir, or "" when entry is not a symlink. A network
-// port's target is no path and stands as it is.
-std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
-    std::error_code error;
-    const fs::path target = fs::read_symlink(entry, error);
-    if (error) return "";
-    if (IsNetworkPortTarget(target.string())) return target.string();
-    return (target.is_absolute() ? target : dir / target).lexically_normal().string();
+// port's target is no path and stands as it is. (Plain system calls rather than
+// std::filesystem: the tools list the namespace at start, and the library's file system
+// code would be paged in for this alone.)
+std::string LinkTarget(const std::string& dir, const std::string& entry) {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink((dir + "/" + entry).c_str(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "";
+    const std::string target(buffer, static_cast<std::size_t>(length));
+    if (IsNetworkPortTarget(target)) return target;
+    return NormalPath(target[0] == '/' ? target : dir + "/" + target);
 }
 
 // The explicit entries, one per name (ignoring case), in name order.
 std::vector<DeviceEntry> ExplicitEntries() {
-    const fs::path dir = DeviceNamespaceDir();
+    const std::string dir = DeviceNamespaceDir();
     std::vector<DeviceEntry> entries;
-    std::error_code error;
-    for (const auto& item : fs::directory_iterator(dir, error)) {
-        const std::string name = item.path().filename().string();
+    DIR* listing = ::opendir(dir.c_str());
+    if (listing == nullptr) return entries;
+    while (const dirent* item = ::readdir(listing)) {
+        const std::string name = item->d_name;
         if (!IsValidEntryName(name)) continue;
-        const std::string target = LinkTarget(dir, item.path());
+        const std::string target = LinkTarget(dir, name);
         if (target.empty()) continue;
         entries.push_back({name, target, false, ClassifyTarget(target) == TargetKind::Device});
     }
+    ::closedir(listing);
     std::sort(entries.begin(), entries.end(), [](const DeviceEntry& a, const DeviceEntry& b) {
         return NameBefore(a.name, b.name);
     });
