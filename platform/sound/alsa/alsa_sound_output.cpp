@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/sound/alsa/alsa_library.h"
+#include "platform/sound/alsa/sound_presence.h"
 
 namespace posbench::sound {
 namespace {
@@ -30,7 +31,9 @@ AlsaSoundOutput::~AlsaSoundOutput() {
 }
 
 bool AlsaSoundOutput::Open(const WaveFormat& format) {
-    // Without the library there is no device: silence, as with no sound card.
+    // Without the library there is no device: silence, as with no sound card. A device
+    // named otherwise than "default" is the caller's choice and always tried.
+    if (m_device == "default" && !DefaultSoundMayPlay(SystemSoundProbe())) return false;
     m_alsa = LoadAlsaLibrary();
     if (m_alsa == nullptr) return false;
     SilenceLibraryMessages(*m_alsa);
