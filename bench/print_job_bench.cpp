@@ -18,13 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/counting_printer_calls.h"
+#include "bench/median.h"
 #include "devices/line/serial_port_server.h"
 #include "devices/virtual-printer/printer_options.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/ui/headless/test_driver.h"
 #include "printer/corvane_resource_ids.h"
 #include "printer/corvane_resources.h"
-#include "printer/printer_device_calls.h"
 #include "printer/printer_dlg.h"
 #include "printer/printer_link.h"
 #include "printer/the_printer_link.h"
@@ -32,6 +33,7 @@
 
 using namespace posbench::printer;
 using Clock = std::chrono::steady_clock;
+using posbench::bench::Median;
 
 namespace {
 
@@ -42,18 +44,6 @@ constexpr double kTargetShare = 0.02;
 constexpr double kTargetSlackMs = 5;
 // A job's bytes that have not all arrived by then count as lost.
 constexpr auto kArrivalLimit = std::chrono::seconds(10);
-
-// The system's calls, counting the bytes each write reports taken.
-class CountingCalls : public PrinterDeviceCalls {
-  public:
-    BOOL WriteFile(HANDLE handle, const void* data, DWORD count, DWORD* written,
-                   void* overlapped) override {
-        const BOOL ok = PrinterDeviceCalls::WriteFile(handle, data, count, written, overlapped);
-        taken += *written;
-        return ok;
-    }
-    std::atomic<long> taken{0};
-};
 
 // The printer's end of the line: counts what arrives and when the last of it came.
 class LineEnd {
@@ -105,11 +95,6 @@ struct Job {
     long bytes = 0;
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +113,7 @@ int main(int argc, char** argv) {
     }
     const int lineFd = server.TakeDeviceFd();
 
-    CountingCalls calls;
+    posbench::bench::CountingPrinterCalls calls;
     const ScopedPrinterDeviceCalls counting(calls);
     posbench::ui::RegisterResources(CorvaneResources());
     posbench::ui::testing::HeadlessDriver ui;

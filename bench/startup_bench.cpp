@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
 
@@ -33,6 +34,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using posbench::bench::Median;
 namespace fs = std::filesystem;
 
 constexpr int kDefaultRounds = 7;
@@ -128,11 +130,6 @@ std::optional<Sample> RunOnce(Display* display, const Program& program, const st
     if (!mapped) return std::nullopt;
     return Sample{std::chrono::duration<double, std::milli>(end - start).count(),
                   usage.ru_maxrss / 1024.0};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 }  // namespace

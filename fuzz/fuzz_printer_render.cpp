@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "devices/virtual-printer/command_log.h"
-#include "devices/virtual-printer/escpos_decoder.h"
 #include "devices/virtual-printer/glyph_cache.h"
 #include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/receipt_image.h"
 #include "devices/virtual-printer/receipt_layout.h"
 #include "devices/virtual-printer/receipt_text.h"
+#include "fuzz/printer_pieces.h"
 
 namespace {
 constexpr const char* kModels[] = {"default", "80mm", "58mm"};
@@ -38,28 +38,15 @@ void Render(posbench::vprinter::ReceiptLayout& layout) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace posbench::vprinter;
     if (size == 0) return 0;
-    // The first byte chooses the size of the pieces and the model.
-    const size_t piece = 1 + data[0] % 64;
-    const PrinterModel model = *FindPrinterModel(kModels[(data[0] >> 6) % 3]);
-    ++data;
-    --size;
-    EscPosDecoder decoder;
-    ReceiptLayout layout(model);
-    std::vector<Command> commands;
-    auto handle = [&] {
+    // The first byte's top bits choose the model.
+    ReceiptLayout layout(*FindPrinterModel(kModels[(data[0] >> 6) % 3]));
+    DecodeInPieces(data, size, [&](const std::vector<Command>& commands) {
         for (const Command& c : commands) {
             (void)FormatCommandLine(c);
             std::string note;
             if (layout.Apply(c, &note)) Render(layout);
         }
-        commands.clear();
-    };
-    for (size_t at = 0; at < size; at += piece) {
-        decoder.Feed(data + at, size - at < piece ? size - at : piece, commands);
-        handle();
-    }
-    decoder.Finish(commands);
-    handle();
+    });
     Render(layout);
     return 0;
 }

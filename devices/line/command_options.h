@@ -66,4 +66,26 @@ CommandOption<Options> CountOption(const char* name, Field field) {
 // starts with '-' and is in no table is an unknown option.
 bool TakeDeviceName(const std::string& arg, std::string& name, std::string& error);
 
+// Reads a whole command line: each word is a network line option, an option of the
+// table, or the device's name. False with the reason at the first word that is none of
+// them, or when no name is given.
+template <typename Options>
+bool ParseCommandLine(const CommandOptions<Options>& table, const std::vector<std::string>& args,
+                      Options& options, NetworkLineOptions& network, std::string& name,
+                      std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        OptionResult result = ParseNetworkLineOption(args, i, network, error);
+        if (result == OptionResult::kNotMine)
+            result = TakeCommandOption(table, args, i, options, error);
+        if (result == OptionResult::kBad) return false;
+        if (result == OptionResult::kNotMine && !TakeDeviceName(args[i], name, error))
+            return false;
+    }
+    if (name.empty()) {
+        error = "no device name";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace posbench::line

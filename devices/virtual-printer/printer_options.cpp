@@ -69,21 +69,10 @@ const posbench::line::CommandOptions<PrinterOptions>& PrinterCommandOptions() {
 
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
                          std::string& error) {
-    using posbench::line::OptionResult;
     options = PrinterOptions{};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        OptionResult result = posbench::line::ParseNetworkLineOption(args, i, options.network, error);
-        if (result == OptionResult::kNotMine)
-            result = posbench::line::TakeCommandOption(PrinterCommandOptions(), args, i, options, error);
-        if (result == OptionResult::kBad) return false;
-        if (result == OptionResult::kNotMine &&
-            !posbench::line::TakeDeviceName(args[i], options.name, error))
-            return false;
-    }
-    if (options.name.empty()) {
-        error = "no device name";
+    if (!posbench::line::ParseCommandLine(PrinterCommandOptions(), args, options, options.network,
+                                          options.name, error))
         return false;
-    }
     if (!posbench::comm::IsValidDeviceName(options.name)) {
         error = options.name + " cannot name a device";
         return false;

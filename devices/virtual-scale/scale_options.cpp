@@ -83,21 +83,10 @@ const std::string kScaleUsage =
 
 bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& options,
                        std::string& error) {
-    using posbench::line::OptionResult;
     options = ScaleOptions{};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        OptionResult result = posbench::line::ParseNetworkLineOption(args, i, options.line.network, error);
-        if (result == OptionResult::kNotMine)
-            result = posbench::line::TakeCommandOption(ScaleCommandOptions(), args, i, options, error);
-        if (result == OptionResult::kBad) return false;
-        if (result == OptionResult::kNotMine &&
-            !posbench::line::TakeDeviceName(args[i], options.name, error))
-            return false;
-    }
-    if (options.name.empty()) {
-        error = "no device name";
+    if (!posbench::line::ParseCommandLine(ScaleCommandOptions(), args, options, options.line.network,
+                                          options.name, error))
         return false;
-    }
     if (!posbench::line::CheckNetworkLineOptions(options.line.network, error)) return false;
     if (options.line.needDtr && !options.line.network.serve) {
         error = "--need-dtr needs --rfc2217: a pseudo-terminal carries no DTR";
