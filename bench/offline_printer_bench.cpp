@@ -3,7 +3,8 @@
 // opening, then Print Barber Pole jobs until one fails, and prints how many bytes the
 // line took before the failure and which job reported it. On a pseudo-terminal the
 // kernel's buffer takes bytes that never leave; on a network serial port the printer
-// holds CTS low, so the first write runs into its time-out.
+// holds CTS low, so the first write runs into its time-out; a raw TCP printer takes what
+// its receive buffer holds, then its window closes.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -91,5 +92,6 @@ int main() {
     std::printf("%-22s %16s %8s %16s %13s\n", "", "the failure", "job", "", "took");
     PrintRow("pseudo-terminal", Measure({"--offline"}));
     PrintRow("RFC 2217 (CTS low)", Measure({"--rfc2217", "--offline"}));
+    PrintRow("raw TCP (window full)", Measure({"--tcp=0", "--offline"}));
     return 0;
 }

@@ -8,16 +8,9 @@
 // CuteCom and GTKTerm, the terminal programs a technician might use instead, are
 // measured when installed (apt-get install cutecom gtkterm).
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,17 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/median.h"
+#include "bench/first_window.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using posbench::bench::Median;
 namespace fs = std::filesystem;
+using posbench::bench::Median;
 
 constexpr int kDefaultRounds = 7;
 // After the window is mapped the program gets this long to paint and settle before it
@@ -51,11 +41,6 @@ struct Program {
     std::vector<std::string> args;
     std::vector<double> ms;
     std::vector<double> maxRssMb;
-};
-
-struct Sample {
-    double ms = 0;
-    double maxRssMb = 0;
 };
 
 // A program of the build tree, by its path from this benchmark's folder.
@@ -76,60 +61,6 @@ std::optional<std::string> OnPath(const std::string& name) {
         from = colon + 1;
     }
     return std::nullopt;
-}
-
-// Waits for the MapNotify of a top-level window, up to the limit; false if none came.
-bool WaitForMap(Display* display, Clock::time_point until) {
-    const int fd = ConnectionNumber(display);
-    while (Clock::now() < until) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify) return true;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        pollfd wait = {fd, POLLIN, 0};
-        ::poll(&wait, 1, static_cast<int>(std::max<long>(left, 0)));
-    }
-    return false;
-}
-
-void Drain(Display* display) {
-    XSync(display, False);
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-    }
-}
-
-std::optional<Sample> RunOnce(Display* display, const Program& program, const std::string& dir) {
-    Drain(display);
-    std::vector<std::string> args = program.args;
-    args.insert(args.begin(), program.path);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const auto start = Clock::now();
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return std::nullopt;
-    const bool mapped = WaitForMap(display, start + std::chrono::milliseconds(kMapLimitMs));
-    const auto end = Clock::now();
-    ::usleep(kSettleMs * 1000);
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    if (!mapped) return std::nullopt;
-    return Sample{std::chrono::duration<double, std::milli>(end - start).count(),
-                  usage.ru_maxrss / 1024.0};
 }
 
 }  // namespace
@@ -173,7 +104,10 @@ int main(int argc, char** argv) {
 
     for (int round = 0; round < rounds; ++round) {
         for (Program& program : programs) {
-            const std::optional<Sample> sample = RunOnce(display, program, dir);
+            std::vector<std::string> argv = program.args;
+            argv.insert(argv.begin(), program.path);
+            const auto sample = posbench::bench::StartUntilMapped(display, argv, dir, "",
+                                                                  kSettleMs, kMapLimitMs);
             if (!sample) {
                 std::fprintf(stderr, "%s: no window within %d ms\n", program.name.c_str(),
                              kMapLimitMs);

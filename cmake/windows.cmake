@@ -11,20 +11,23 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(posbench_areas
   platform/base platform/comm platform/ui platform/sound platform/launch
-  serial shell scale printer devices/drawer assets tests)
+  serial shell scale printer devices/drawer assets tests bench/win32)
 
 enable_language(RC)
 
-# A Windows program of ours: no console window, and its resource script (icon 128,
-# string 101, the version record) written by the host tool from the program's own
-# resources, then compiled by windres.
+# A Windows program of ours: no console window, and its resource script (templates 100
+# and 102, icon 128, string 101, the version record) written from the program's own
+# resources by the host tool beside them (PROGRAM_resource_script, built in the same
+# folder of the host build), then compiled by windres.
 function(posbench_windows_program target program)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${program}_resources)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(tool ${POSBENCH_HOST_TOOLS}/${folder}/${program}_resource_script)
   add_custom_command(
     OUTPUT ${dir}/${program}.rc ${dir}/${program}_128.ico
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${POSBENCH_HOST_TOOLS}/assets/resources/posbench_make_resource_script ${program} ${dir}
-    DEPENDS ${POSBENCH_HOST_TOOLS}/assets/resources/posbench_make_resource_script
+    COMMAND ${tool} ${dir}
+    DEPENDS ${tool}
     COMMENT "Writing the resource script of ${program}"
     VERBATIM)
   set_source_files_properties(${dir}/${program}.rc PROPERTIES

@@ -2,7 +2,7 @@
 # build-windows.sh [DIR]: installs what is missing and cross-builds the Windows programs
 # with MinGW-w64 into DIR (default build-windows). DIR/dist holds valmora.exe,
 # corvane.exe, drovak.exe, the six wave sounds and README.txt; DIR/posbench-windows-x64.zip
-# is that folder. The generators that run at build time are built for this machine in
+# is that folder, and DIR/posbench-VERSION-x64.msi installs it (packaging/posbench.wxs). The generators that run at build time are built for this machine in
 # DIR/host first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +12,8 @@ cd "$top"
 bash scripts/install-deps.sh
 
 cmake -S "$top" -B "$dir/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOSBENCH_GUI=OFF >/dev/null
-cmake --build "$dir/host" -j "$jobs" --target posbench_make_sounds posbench_make_resource_script
+cmake --build "$dir/host" -j "$jobs" --target posbench_make_sounds \
+  valmora_resource_script corvane_resource_script
 
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
@@ -38,3 +39,13 @@ for exe in "$dist"/*.exe; do
 done
 (cd "$dist" && zip -q -X -r "$dir/posbench-windows-x64.zip" .)
 echo "$dir/posbench-windows-x64.zip"
+
+# The installer of the same files, with the project's version. wixl takes the files'
+# paths relative to where it runs.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
+rm -f "$dir"/posbench-*-x64.msi
+(cd "$dir" && wixl -a x64 -D Version="$version" -D Dist=dist \
+  -D ValmoraIcon=scale/valmora_resources/valmora_128.ico \
+  -D CorvaneIcon=printer/corvane_resources/corvane_128.ico \
+  -o "posbench-$version-x64.msi" "$top/packaging/posbench.wxs")
+echo "$dir/posbench-$version-x64.msi"

@@ -3,7 +3,9 @@
 # (default build-windows) and runs its tests as .exe under Wine, in one scratch Wine
 # prefix, with a COM port mapped onto a virtual scale of the Linux build (default
 # build); then both programs in real windows under Wine and Xvfb against the virtual
-# devices (that build's tests/wine). Every Wine command runs through scripts/wine-safe.sh.
+# devices (that build's tests/wine); then the installer: install, both programs from the
+# installed folder, upgrade, uninstall (tests/wine/installer_test.sh). Every Wine command
+# runs through scripts/wine-safe.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -47,8 +49,9 @@ echo "== Windows tests under Wine"
 failed=0
 for exe in "$windows"/tests/win32/test_win_*.exe; do
   name=$(basename "$exe" .exe)
+  # A display, for the console a test opens (Wine's console needs one).
   if ! (cd "$windows/tests/win32" && POSBENCH_SCALE_COM=7 WINEPATH= \
-        timeout 300 bash "$top/scripts/wine-safe.sh" wine "$exe" --gtest_brief=1 \
+        timeout 300 xvfb-run -a bash "$top/scripts/wine-safe.sh" wine "$exe" --gtest_brief=1 \
         >"$scratch/$name.log" 2>&1); then
     cat "$scratch/$name.log"
     echo "FAILED: $name"
@@ -65,5 +68,11 @@ if [ -x "$linux/tests/wine/test_wine_windows" ]; then
 else
   echo "$linux has no real-window tests (built without windows): skipped"
 fi
+echo "== The installer under Wine"
+wire_test=""
+[ -x "$linux/tests/wine/test_wine_windows" ] && wire_test="$linux/tests/wine/test_wine_windows"
+installer=0
+bash tests/wine/installer_test.sh "$windows" $wire_test || installer=$?
+[ "$installer" -eq 0 ] || [ "$installer" -eq 77 ] || failed=1
 [ "$failed" -eq 0 ]
 echo "== Windows tests passed"

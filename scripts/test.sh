@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the plain build, the build
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
-# bounded time, and the real-window tests under a virtual X server. It builds in folders
+# bounded time, the real-window tests under a virtual X server, and the tools on real
+# kernel serial drivers in a virtual machine (once, on the plain build). It builds in folders
 # of its own (build-test, build-asan, build-fuzz), never in build/, which run.sh uses;
 # the scripts it calls get the test build folder as their first argument.
 set -euo pipefail
@@ -13,7 +14,7 @@ build=build-test
 
 echo "== plain build"
 bash scripts/build.sh "$build" -DPOSBENCH_WERROR=ON
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE gui
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE 'gui|kernel'
 bash scripts/test-memcheck.sh "$build"
 bash scripts/tidy.sh "$build"
 
@@ -23,12 +24,15 @@ if ctest --test-dir "$build" -N -L gui | grep -q 'Total Tests: [1-9]'; then
 fi
 bash scripts/test-package.sh "$build"
 
+echo "== real kernel drivers (QEMU)"
+ctest --test-dir "$build" --output-on-failure -L kernel
+
 bash scripts/test-windows.sh build-windows "$build"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DPOSBENCH_WERROR=ON -DPOSBENCH_SANITIZE=ON -DPOSBENCH_GUI=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gui
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'gui|kernel'
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz targets"

@@ -1,6 +1,6 @@
 #include "shell/command_line.h"
 
-#include <cstdio>
+#include "platform/ui/program_text.h"
 
 namespace posbench::shell {
 
@@ -11,16 +11,17 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv,
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf(
-                "Usage: %s [--help | --version]\n%s\n"
-                "It opens its window and takes no other arguments. The COM names it\n"
-                "offers are those of posbench-devices list. See %s(1).\n",
-                command.c_str(), summary.c_str(), command.c_str());
+            ui::ShowProgramText(
+                "Usage: " + command + " [--help | --version]\n" + summary +
+                    "\nIt opens its window and takes no other arguments. " +
+                    ui::PortNamesHelpLine(command),
+                resources.programName);
             return 0;
         }
         if (arg == "--version") {
-            std::printf("%s %s (posbench %s)\n", resources.programName.c_str(),
-                        resources.version.fileVersion.c_str(), POSBENCH_VERSION);
+            ui::ShowProgramText(resources.programName + " " + resources.version.fileVersion +
+                                    " (posbench " POSBENCH_VERSION ")\n",
+                                resources.programName);
             return 0;
         }
     }

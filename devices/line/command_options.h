@@ -14,9 +14,11 @@ namespace posbench::line {
 template <typename Options>
 struct CommandOption {
     const char* name;
-    bool takesValue;
+    bool takesValue;  // in the next word
     // Checks the value (empty for a flag) and stores it; false with the reason.
     std::function<bool(Options& options, const std::string& value, std::string& error)> take;
+    // NAME or NAME=VALUE in one word: take gets the whole word.
+    bool inWord = false;
 };
 
 template <typename Options>
@@ -29,7 +31,11 @@ OptionResult TakeCommandOption(const CommandOptions<Options>& table,
                                Options& options, std::string& error) {
     const std::string& arg = args[i];
     for (const CommandOption<Options>& option : table) {
+        if (option.inWord && arg.rfind(std::string(option.name) + "=", 0) == 0)
+            return option.take(options, arg, error) ? OptionResult::kTaken : OptionResult::kBad;
         if (arg != option.name) continue;
+        if (option.inWord)
+            return option.take(options, arg, error) ? OptionResult::kTaken : OptionResult::kBad;
         if (!option.takesValue) return option.take(options, {}, error) ? OptionResult::kTaken
                                                                         : OptionResult::kBad;
         if (i + 1 >= args.size()) {
@@ -62,13 +68,24 @@ CommandOption<Options> CountOption(const char* name, Field field) {
             }};
 }
 
+// A table entry for NAME[=PORT]: given is set, and port when one is written.
+template <typename Options, typename Given, typename Port>
+CommandOption<Options> PortFlagOption(const char* name, Given given, Port port) {
+    return {name, false,
+            [name, given, port](Options& options, const std::string& word, std::string& error) {
+                return ParsePortFlag(word, name, given(options), port(options), error) ==
+                       OptionResult::kTaken;
+            },
+            true};
+}
+
 // What is neither an option nor its value: the device's name, given once. A word that
 // starts with '-' and is in no table is an unknown option.
 bool TakeDeviceName(const std::string& arg, std::string& name, std::string& error);
 
 // Reads a whole command line: each word is a network line option, an option of the
 // table, or the device's name. False with the reason at the first word that is none of
-// them, or when no name is given.
+// them; whether a name must be given is the device's to check.
 template <typename Options>
 bool ParseCommandLine(const CommandOptions<Options>& table, const std::vector<std::string>& args,
                       Options& options, NetworkLineOptions& network, std::string& name,
@@ -80,10 +97,6 @@ bool ParseCommandLine(const CommandOptions<Options>& table, const std::vector<st
         if (result == OptionResult::kBad) return false;
         if (result == OptionResult::kNotMine && !TakeDeviceName(args[i], name, error))
             return false;
-    }
-    if (name.empty()) {
-        error = "no device name";
-        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The command-line options both virtual devices take for serving a network serial port:
-// --rfc2217[=PORT], --listen ADDR and --line BAUD,DATA,PARITY,STOP[,FLOW].
+// The command-line options both virtual devices take for the line they serve: a network
+// serial port (--rfc2217[=PORT], --listen ADDR), a terminal that exists already
+// (--attach TTY), and the device's own line on either (--line BAUD,DATA,PARITY,STOP[,FLOW]).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct NetworkLineOptions {
     bool listenGiven = false;
     LineSettings line;  // the device's own line
     bool lineGiven = false;
+    std::string attach;  // --attach: the terminal to serve on; empty: a pseudo-terminal
 };
 
 // The options before the command line is read, for a device whose own line is ownLine,
@@ -27,6 +29,11 @@ std::string NetworkLineUsage(const std::string& defaultLine);
 
 enum class OptionResult { kNotMine, kTaken, kBad };
 
+// Takes arg when it is FLAG or FLAG=PORT (PORT 0 to 65535): given is set, and port when
+// one is written.
+OptionResult ParsePortFlag(const std::string& arg, const std::string& flag, bool& given,
+                           std::uint16_t& port, std::string& error);
+
 // Looks at args[i]; takes it (and its value, advancing i) when it is one of these options.
 OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::size_t& i,
                                     NetworkLineOptions& options, std::string& error);
@@ -36,7 +43,8 @@ OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::s
 bool ParseOptionCount(const std::string& text, long& value);
 
 // After all options: false with a reason when a line option was given without --rfc2217
-// (a pseudo-terminal carries no line settings).
+// or --attach (a pseudo-terminal of the device's own carries no line settings), or
+// --attach together with --rfc2217.
 bool CheckNetworkLineOptions(const NetworkLineOptions& options, std::string& error);
 
 }  // namespace posbench::line

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "devices/line/com_port_responder.h"
+#include "devices/line/tcp_listener.h"
 #include "devices/line/uart_framing.h"
 #include "devices/line/wire_time.h"
 #include "platform/comm/telnet_com_port.h"
@@ -80,39 +81,11 @@ bool SerialPortServer::Start(std::string* error) {
         Stop();
         return false;
     };
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(m_config.port);
-    if (::getaddrinfo(m_config.listenAddress.c_str(), service.c_str(), &hints, &found) != 0 ||
-        found == nullptr) {
-        if (error != nullptr)
-            *error = "not a numeric address to listen on: " + m_config.listenAddress;
-        return false;
-    }
-    m_listener = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const int yes = 1;
     // A device server's buffers are small: a tool that ignores CTS soon has to wait.
     const int receiveBuffer = 16384;
-    if (m_listener >= 0) {
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    }
-    const bool bound = m_listener >= 0 &&
-                       ::bind(m_listener, found->ai_addr, found->ai_addrlen) == 0 &&
-                       ::listen(m_listener, 4) == 0;
-    const int bindError = errno;
-    ::freeaddrinfo(found);
-    if (!bound)
-        return fail("cannot listen on " + m_config.listenAddress + " port " + service, bindError);
-    sockaddr_storage local{};
-    socklen_t length = sizeof local;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length);
-    m_port = local.ss_family == AF_INET
-                 ? ntohs(reinterpret_cast<const sockaddr_in&>(local).sin_port)
-                 : ntohs(reinterpret_cast<const sockaddr_in6&>(local).sin6_port);
+    m_listener =
+        ListenTcp(m_config.listenAddress, m_config.port, receiveBuffer, &m_port, error);
+    if (m_listener < 0) return false;
 
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
@@ -145,12 +118,7 @@ int SerialPortServer::TakeDeviceFd() {
 }
 
 std::string SerialPortServer::Url() const {
-    std::string host = m_config.listenAddress;
-    // A listener on every address is reached through the loopback one.
-    if (host == "0.0.0.0") host = "127.0.0.1";
-    if (host == "::") host = "::1";
-    if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    return "rfc2217://" + host + ":" + std::to_string(m_port);
+    return ListenerUrl("rfc2217", m_config.listenAddress, m_port);
 }
 
 void SerialPortServer::SetClearToSend(bool on) {

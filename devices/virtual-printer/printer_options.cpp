@@ -10,6 +10,7 @@ namespace posbench::vprinter {
 
 const std::string kPrinterUsage =
     "usage: virtual-printer NAME [options]\n"
+    "       virtual-printer --attach TTY [options]\n"
     "  NAME               device name to register, e.g. COM3\n"
     "  --out DIR          where receipt-N.png and receipt-N.txt go (.)\n"
     "  --offline          never read, as a printer that is off (CTS low on a network line)\n"
@@ -18,7 +19,10 @@ const std::string kPrinterUsage =
     "  --busy-ms MS       for this long (1000)\n"
     "  --model MODEL      the paper and fonts (models: default, 80mm, 58mm)\n"
     "  --cutter-gap-mm MM distance from the print head up to the cutter, 0 to 100\n"
-    "                     (the model's own: 0 for default, 15 for the others)\n" +
+    "                     (the model's own: 0 for default, 15 for the others)\n"
+    "  --tcp[=PORT]       take ESC/POS raw on TCP as a network printer, one connection\n"
+    "                     at a time; PORT 9100 unless given, 0: any free port (--listen\n"
+    "                     sets the address)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
 
 namespace {
@@ -61,6 +65,8 @@ const posbench::line::CommandOptions<PrinterOptions>& PrinterCommandOptions() {
          [](P& o, const std::string& v, std::string& e) { return TakeModel(v, o.model, e); }},
         {"--cutter-gap-mm", true,
          [](P& o, const std::string& v, std::string& e) { return TakeCutterGap(v, o.cutterGapMm, e); }},
+        posbench::line::PortFlagOption<P>("--tcp", [](P& o) -> bool& { return o.tcp; },
+                                          [](P& o) -> std::uint16_t& { return o.tcpPort; }),
     };
     return table;
 }
@@ -73,11 +79,33 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
     if (!posbench::line::ParseCommandLine(PrinterCommandOptions(), args, options, options.network,
                                           options.name, error))
         return false;
-    if (!posbench::comm::IsValidDeviceName(options.name)) {
+    const bool attached = !options.network.attach.empty();
+    if (options.name.empty() && !attached) {
+        error = "no device name";
+        return false;
+    }
+    if (!options.name.empty() && attached) {
+        error = "--attach takes no NAME: the tool opens the other end of the line";
+        return false;
+    }
+    if (!attached && !posbench::comm::IsValidDeviceName(options.name)) {
         error = options.name + " cannot name a device";
         return false;
     }
-    return posbench::line::CheckNetworkLineOptions(options.network, error);
+    if (!options.tcp) return posbench::line::CheckNetworkLineOptions(options.network, error);
+    if (options.network.serve) {
+        error = "--tcp and --rfc2217 are two ways to serve: give one";
+        return false;
+    }
+    if (attached) {
+        error = "--tcp and --attach are two ways to serve: give one";
+        return false;
+    }
+    if (options.network.lineGiven) {
+        error = "--line needs --rfc2217: raw TCP carries no line settings";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace posbench::vprinter

@@ -1,11 +1,15 @@
 #pragma once
 // The command line of the virtual printer: virtual-printer NAME [options].
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "devices/line/network_line_options.h"
 
 namespace posbench::vprinter {
+
+// Where a network receipt printer takes its bytes raw, unless --tcp=PORT says otherwise.
+inline constexpr std::uint16_t kRawTcpPrinterPort = 9100;
 
 // The printer's own line, as --line writes it.
 inline constexpr char kPrinterOwnLine[] = "115200,8,N,1,rtscts";
@@ -21,6 +25,8 @@ struct PrinterOptions {
     double cutterGapMm = -1;        // head to cutter; below 0: the model's own
     posbench::line::NetworkLineOptions network =
         posbench::line::NetworkLineDefaults(kPrinterOwnLine);
+    bool tcp = false;  // --tcp: raw TCP on tcpPort, at network.listenAddress
+    std::uint16_t tcpPort = kRawTcpPrinterPort;
 };
 
 extern const std::string kPrinterUsage;

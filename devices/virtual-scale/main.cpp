@@ -1,6 +1,7 @@
 // virtual-scale NAME [options]: a scale on a pseudo-terminal, registered as NAME in the
 // device namespace until SIGINT, SIGTERM or SIGHUP, the end of input typed at its
-// terminal (Ctrl-D), or until it hangs up on request.
+// terminal (Ctrl-D), or until it hangs up on request. virtual-scale --attach TTY: the
+// same on a terminal that exists, until that terminal hangs up.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "devices/line/attached_tty.h"
 #include "devices/virtual-scale/scale_options.h"
 #include "devices/virtual-scale/virtual_scale.h"
 #include "platform/comm/device_namespace.h"
@@ -57,8 +59,13 @@ int main(int argc, char** argv) {
         std::cerr << "virtual-scale: " << error << "\n";
         return 1;
     }
-    std::cout << options.name << " -> " << scale.SlavePath() << " (namespace "
-              << posbench::comm::DeviceNamespaceDir() << ")" << std::endl;
+    const bool attached = !options.line.network.attach.empty();
+    if (attached) {
+        std::cout << "scale on " << scale.SlavePath() << ": " << scale.LineNotes() << std::endl;
+    } else {
+        std::cout << options.name << " -> " << scale.SlavePath() << " (namespace "
+                  << posbench::comm::DeviceNamespaceDir() << ")" << std::endl;
+    }
     if (options.line.network.serve) {
         std::cout << options.name << " line " << posbench::line::Describe(options.line.network.line)
                   << (options.line.needDtr ? ", needs DTR" : "") << std::endl;
@@ -70,7 +77,16 @@ int main(int argc, char** argv) {
         if (got == SIGINT || got == SIGTERM || got == SIGHUP) break;
         if (TerminalInputEnded()) break;
     }
+    const bool lineLost = scale.LineLost();
     scale.Stop();
+    if (attached) {
+        if (lineLost) {
+            std::cerr << "virtual-scale: " << posbench::line::HungUpMessage(scale.SlavePath())
+                      << "\n";
+            return 1;
+        }
+        return 0;
+    }
     std::cout << options.name << " removed" << std::endl;
     return 0;
 }

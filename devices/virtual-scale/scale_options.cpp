@@ -66,6 +66,7 @@ const posbench::line::CommandOptions<ScaleOptions>& ScaleCommandOptions() {
 
 const std::string kScaleUsage =
     "usage: virtual-scale NAME [options]\n"
+    "       virtual-scale --attach TTY [options]\n"
     "  NAME               device name to register, e.g. COM7\n"
     "  --weight TEXT      digits with one decimal point, up to 6 characters (01.23);\n"
     "                     H asks for one more decimal\n"
@@ -87,6 +88,15 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
     if (!posbench::line::ParseCommandLine(ScaleCommandOptions(), args, options, options.line.network,
                                           options.name, error))
         return false;
+    const bool attached = !options.line.network.attach.empty();
+    if (options.name.empty() && !attached) {
+        error = "no device name";
+        return false;
+    }
+    if (!options.name.empty() && attached) {
+        error = "--attach takes no NAME: the tool opens the other end of the line";
+        return false;
+    }
     if (!posbench::line::CheckNetworkLineOptions(options.line.network, error)) return false;
     if (options.line.needDtr && !options.line.network.serve) {
         error = "--need-dtr needs --rfc2217: a pseudo-terminal carries no DTR";

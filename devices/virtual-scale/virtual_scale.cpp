@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "devices/line/attached_tty.h"
 #include "platform/comm/device_namespace.h"
 
 namespace posbench::vscale {
@@ -66,11 +67,14 @@ VirtualScale::~VirtualScale() {
 }
 
 bool VirtualScale::Start(std::string* error) {
-    if (!posbench::comm::IsValidDeviceName(m_name)) {
+    const bool attached = !m_line.network.attach.empty();
+    if (!attached && !posbench::comm::IsValidDeviceName(m_name)) {
         if (error != nullptr) *error = "bad device name " + m_name;
         return false;
     }
-    const bool opened = m_line.network.serve ? OpenNetworkLine(error) : OpenTerminal(error);
+    const bool opened = attached               ? OpenAttachedTty(error)
+                        : m_line.network.serve ? OpenNetworkLine(error)
+                                               : OpenTerminal(error);
     if (!opened) {
         Stop();
         return false;
@@ -82,12 +86,12 @@ bool VirtualScale::Start(std::string* error) {
         return false;
     }
     std::string why;
-    if (!posbench::comm::RegisterDevice(m_name, m_slavePath, &why)) {
+    if (!attached && !posbench::comm::RegisterDevice(m_name, m_slavePath, &why)) {
         if (error != nullptr) *error = "cannot register " + m_name + ": " + why;
         Stop();
         return false;
     }
-    m_registered = true;
+    m_registered = !attached;
     m_thread = std::thread([this] { Serve(); });
     return true;
 }
@@ -129,6 +133,15 @@ bool VirtualScale::OpenNetworkLine(std::string* error) {
     return true;
 }
 
+bool VirtualScale::OpenAttachedTty(std::string* error) {
+    posbench::line::AttachedTty tty;
+    if (!tty.Open(m_line.network.attach, m_line.network.line, error)) return false;
+    m_slavePath = tty.Path();
+    m_lineNotes = tty.Notes();
+    m_master = tty.Release();
+    return true;
+}
+
 void VirtualScale::Stop() {
     if (m_thread.joinable()) {
         const char stop = 1;
@@ -164,6 +177,12 @@ void VirtualScale::Serve() {
         char buffer[256];
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0 && !m_line.network.attach.empty()) {
+            Log(posbench::line::HungUpMessage(m_slavePath));
+            m_lineLost = true;
+            m_hungUp = true;
+            return;
+        }
         if (n <= 0) {
             // No tool has the line open: the master reads as hung up until one opens it
             // again. Look again shortly; never spin on it.
@@ -238,7 +257,8 @@ bool VirtualScale::Sleep(int ms) {
 void VirtualScale::Log(const std::string& line) {
     if (m_log == nullptr) return;
     std::lock_guard<std::mutex> guard(m_logLock);
-    *m_log << Now() << ' ' << m_name << ' ' << line << std::endl;
+    // Attached to a terminal, the scale has no name: its log lines name the terminal.
+    *m_log << Now() << ' ' << (m_name.empty() ? m_slavePath : m_name) << ' ' << line << std::endl;
 }
 
 // The line drops: closing the master gives the client a hang-up. The

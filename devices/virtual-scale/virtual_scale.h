@@ -3,7 +3,8 @@
 // the terminal's slave side, and answers NCI requests on the master side from a thread
 // of its own until it is stopped or hangs up. Each request is logged with its time.
 // With a network line it serves a network serial port instead, registered by its URL,
-// and reads and writes the device's end of that line the same way.
+// and reads and writes the device's end of that line the same way. Attached to a
+// terminal that exists (--attach), it serves there and registers no name.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -35,12 +36,17 @@ class VirtualScale {
     const std::string& SlavePath() const { return m_slavePath; }
     // Every byte received so far, in order.
     std::string Received() const;
-    // True once the scale has hung up after its byte budget.
+    // True once the scale has hung up after its byte budget, or its attached terminal
+    // hung up (LineLost then too).
     bool HungUp() const { return m_hungUp; }
+    bool LineLost() const { return m_lineLost; }
+    // What the attached terminal made of the line (empty without --attach).
+    const std::string& LineNotes() const { return m_lineNotes; }
 
   private:
     bool OpenTerminal(std::string* error);
     bool OpenNetworkLine(std::string* error);
+    bool OpenAttachedTty(std::string* error);
     void Serve();
     bool SendReply(const std::string& reply);
     bool WriteAll(const char* data, std::size_t length);
@@ -57,11 +63,13 @@ class VirtualScale {
     std::unique_ptr<posbench::line::SerialPortServer> m_server;
     std::mutex m_logLock;  // the network line logs from its own thread
     std::string m_slavePath;
+    std::string m_lineNotes;
     int m_master = -1;
     int m_stopPipe[2] = {-1, -1};
     bool m_registered = false;
     long m_sent = 0;
     std::atomic<bool> m_hungUp{false};
+    std::atomic<bool> m_lineLost{false};
     mutable std::mutex m_lock;
     std::string m_received;
     std::thread m_thread;

@@ -95,6 +95,8 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
                    DWORD disposition, DWORD flags, HANDLE templateFile);
 
 // Releases the device: another handle, here or in another program, can open it at once.
+// It never waits for the line: bytes a timed-out write left in the output queue are
+// discarded, as a UART driver would otherwise hold the close for up to 30 s.
 // The device keeps its rate and framing for the next opener; the members that only the
 // handle's record held (see GetCommState) and the time-outs go with the handle. A handle
 // that is not open gives FALSE with ERROR_INVALID_HANDLE, so closing twice fails.
@@ -146,10 +148,10 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, v
 // the CTS/RTS handshake, XON/XOFF in each direction, parity checking and the XON/XOFF
 // characters are read from the device; the members a device cannot hold (DCBlength,
 // fBinary, the DTR/RTS modes outside the handshake, the XON/XOFF limits, the error, end
-// and event characters, fErrorChar, fNull, fAbortOnError, fTXContinueOnXoff) come from
-// the handle's own record: what the last successful SetCommState gave, else the values
-// of a fresh open (DCBlength its size, fBinary 1, DTR and RTS enabled, XonLim 2048,
-// XoffLim 512, the rest 0).
+// and event characters, fErrorChar, fNull, fAbortOnError, fTXContinueOnXoff and the
+// reserved members) come from the handle's own record: what the last successful
+// SetCommState gave, else the values of a fresh open (DCBlength its size, fBinary 1, DTR
+// and RTS enabled, XonLim 2048, XoffLim 512, the rest 0).
 // What it reports:
 // - A pseudo-terminal carries no framing: it always reports 8 data bits and no parity.
 // - Two stop bits with 5 data bits read back as ONE5STOPBITS.
@@ -172,6 +174,12 @@ BOOL GetCommState(HANDLE handle, DCB* dcb);
 // declined to hold.
 // Framing that a pseudo-terminal cannot carry (byte size, parity) is no refusal: the
 // other members are applied, and GetCommState reports what it holds.
+// The rule for real drivers: the driver's read-back decides, never the setting asked or
+// the driver's success. A driver that quietly keeps something else (ftdi_sio turns 6
+// data bits into 8) gives ERROR_NOT_SUPPORTED; one that runs at another rate (the 8250
+// tops out at 115200 baud) gives ERROR_INVALID_PARAMETER; either way the line stays as
+// it was. What Debian's 8250 and ftdi_sio drivers take is measured by tests/kernel and
+// tabled in the README.
 BOOL SetCommState(HANDLE handle, DCB* dcb);
 
 // The time-out record of the handle, kept whole: every value, MAXDWORD included, comes
@@ -262,3 +270,24 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 // - EscapeCommFunction sends DTR, RTS and break without waiting for an answer (some
 //   servers never give one); SETXON and SETXOFF give ERROR_NOT_SUPPORTED.
 // - CloseHandle sends what is still queued, as far as the connection takes it at once.
+
+// Raw TCP printers. A namespace entry whose target is "tcp://HOST:PORT" stands for a
+// printer on the network that takes its bytes raw (port 9100 style). Behind the handle
+// it keeps the rules above, the time-out rules of ReadFile and WriteFile included; there
+// is no serial line, and so:
+// - CreateFileA connects (name lookup included) within about 3 s. Nothing listening, no
+//   route, or no address for HOST give ERROR_FILE_NOT_FOUND, a connection not made in
+//   time ERROR_SEM_TIMEOUT, each with the system's text for the network failure
+//   ("Connection refused", "No route to host", "Connection timed out"). A target this
+//   program holds open already is refused with ERROR_ACCESS_DENIED.
+// - SetCommState only records the settings (refusing what no serial line could hold,
+//   as above) and succeeds; GetCommState gives the record back, 9600 8N1 for a fresh
+//   open. EscapeCommFunction takes every code above, succeeds and does nothing: there
+//   are no modem lines, no break and no output flow to set.
+// - WriteFile ends when the printer has acknowledged every byte. A printer that stops
+//   reading (paper out, cover open) lets its receive window fill, and the write then
+//   fails at its time-out with ERROR_SEM_TIMEOUT, *written holding the bytes the printer
+//   took. ReadFile returns what the printer sends (its status answers).
+// - The printer closing the connection is a hang-up: a read ends with the bytes that
+//   came (TRUE), and every later write fails at once with ERROR_DEVICE_NOT_CONNECTED.
+//   CloseHandle succeeds, and the next open connects anew.

@@ -9,7 +9,10 @@
 namespace posbench::comm {
 
 // The line configuration of a serial device. The one-bit and two-bit flags are kept
-// as whole members; only their low bits are meaningful.
+// as whole members; only their low bits are meaningful. The reserved members
+// (fDummy2, the 17 bits after the flags, wReserved and wReserved1) mean nothing to the
+// logic; they are carried so that a record read from the system goes back to it as it
+// was read.
 struct DCB {
     uint32_t DCBlength = sizeof(DCB);
     uint32_t BaudRate = 0;
@@ -26,6 +29,8 @@ struct DCB {
     uint32_t fNull = 0;
     uint32_t fRtsControl = 0;
     uint32_t fAbortOnError = 0;
+    uint32_t fDummy2 = 0;
+    uint16_t wReserved = 0;
     uint16_t XonLim = 0;
     uint16_t XoffLim = 0;
     uint8_t ByteSize = 0;
@@ -36,6 +41,7 @@ struct DCB {
     char ErrorChar = 0;
     char EofChar = 0;
     char EvtChar = 0;
+    uint16_t wReserved1 = 0;
     bool operator==(const DCB&) const = default;
 };
 

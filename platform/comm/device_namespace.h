@@ -14,8 +14,9 @@
 //   automatically (serial_device_scan.h), and an explicit entry of the same name wins.
 //   A namespace named by $POSBENCH_DEVICES holds exactly its entries: tests and the demo
 //   always use one of their own.
-// - A target of the form rfc2217://HOST:PORT names a network serial port: it is listed
-//   when well formed (network_port_url.h) and stands as it is, being no path.
+// - A target of the form rfc2217://HOST:PORT names a network serial port, and one of the
+//   form tcp://HOST:PORT a printer on the network that takes its bytes raw: either is
+//   listed when well formed (network_port_url.h) and stands as it is, being no path.
 #include <optional>
 #include <string>
 #include <vector>

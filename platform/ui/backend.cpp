@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/ui/brush.h"
 #include "platform/ui/wnd.h"
 
 namespace posbench::ui {
@@ -12,6 +13,10 @@ Backend* g_backend = nullptr;
 std::vector<HWND>& OpenDialogList() {
     static std::vector<HWND> dialogs;
     return dialogs;
+}
+
+COLORREF Backend::SystemColour(int index) {
+    return StandardSystemColour(index);
 }
 
 ScopedBackend::ScopedBackend(Backend& backend) : m_previous(g_backend) {

@@ -46,6 +46,9 @@ class Backend {
     virtual void SystemCommand(HWND dialog, UINT command) = 0;
 
     virtual int SystemMetric(int index) = 0;
+    // The system's colour of that number (COLOR_BTNFACE, ...); where the backend has no
+    // system to ask, the standard ones.
+    virtual COLORREF SystemColour(int index);
     // The wait cursor: shown while depth > 0.
     virtual void WaitCursor(int depth) = 0;
     // A misuse of the framework by the program (an unknown control bound, ...).

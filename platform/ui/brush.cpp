@@ -1,9 +1,13 @@
 #include "platform/ui/brush.h"
 
+#include <map>
 #include <set>
+
+#include "platform/ui/backend.h"
 
 struct HBRUSH__ {
     COLORREF colour;
+    int systemIndex = -1;  // a system colour's brush: its colour is asked each time
 };
 
 namespace {
@@ -11,9 +15,22 @@ std::set<HBRUSH>& LiveBrushes() {
     static std::set<HBRUSH> brushes;
     return brushes;
 }
-HBRUSH__ g_windowBrush{posbench::ui::kWindowColour};
-HBRUSH__ g_faceBrush{posbench::ui::kFaceColour};
+std::map<int, HBRUSH__>& SystemBrushes() {
+    static std::map<int, HBRUSH__> brushes;
+    return brushes;
+}
 }  // namespace
+
+COLORREF GetSysColor(int index) {
+    if (posbench::ui::Backend* backend = posbench::ui::CurrentBackend())
+        return backend->SystemColour(index);
+    return posbench::ui::StandardSystemColour(index);
+}
+
+HBRUSH GetSysColorBrush(int index) {
+    auto [at, added] = SystemBrushes().try_emplace(index, HBRUSH__{0, index});
+    return &at->second;
+}
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
     HBRUSH brush = new HBRUSH__{colour & 0x00FFFFFFu};
@@ -45,18 +62,27 @@ BOOL CBrush::DeleteObject() {
 namespace posbench::ui {
 
 BOOL BrushColour(HBRUSH brush, COLORREF* colour) {
-    if (brush == &g_windowBrush || brush == &g_faceBrush || LiveBrushes().count(brush) != 0) {
-        if (colour != nullptr) *colour = brush->colour;
-        return TRUE;
-    }
-    return FALSE;
+    const int system = SystemColourIndex(brush);
+    if (system < 0 && LiveBrushes().count(brush) == 0) return FALSE;
+    if (colour != nullptr) *colour = system >= 0 ? GetSysColor(system) : brush->colour;
+    return TRUE;
 }
 
-HBRUSH WindowBrush() {
-    return &g_windowBrush;
+int SystemColourIndex(HBRUSH brush) {
+    if (brush == nullptr) return -1;
+    auto found = SystemBrushes().find(brush->systemIndex);
+    return found != SystemBrushes().end() && &found->second == brush ? brush->systemIndex : -1;
 }
-HBRUSH FaceBrush() {
-    return &g_faceBrush;
+
+COLORREF StandardSystemColour(int index) {
+    switch (index) {
+        case COLOR_WINDOW:
+            return kWindowColour;
+        case COLOR_BTNFACE:
+            return kFaceColour;
+        default:
+            return kWindowTextColour;
+    }
 }
 
 }  // namespace posbench::ui

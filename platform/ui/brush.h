@@ -23,14 +23,25 @@ class CBrush {
     HBRUSH m_hObject = nullptr;
 };
 
+// The system's colours, by the system's numbers: what the system paints with when a
+// handler does not choose (the window background of edit boxes, the face of dialogs and
+// everything else on them, and the text). They come from the backend: the system's own
+// on Windows, the fixed colours below where this framework stands in for the system.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_BTNFACE = 15;
+COLORREF GetSysColor(int index);
+// A brush of that colour, owned by the system: never deleted.
+HBRUSH GetSysColorBrush(int index);
+
 namespace posbench::ui {
 // The colour of a live brush; FALSE for a deleted or unknown one.
 BOOL BrushColour(HBRUSH brush, COLORREF* colour);
-// The brushes the system paints with when a handler does not choose: the window
-// background (edit boxes) and the dialog face (everything else).
-HBRUSH WindowBrush();
-HBRUSH FaceBrush();
+// The system colour a GetSysColorBrush brush paints with, or -1 for any other brush.
+int SystemColourIndex(HBRUSH brush);
+// The colours where no system gives its own (Linux and the tests).
 constexpr COLORREF kWindowColour = 0xFFFFFF;
 constexpr COLORREF kFaceColour = 0xC0C0C0;
 constexpr COLORREF kWindowTextColour = 0x000000;
+COLORREF StandardSystemColour(int index);
 }  // namespace posbench::ui

@@ -27,8 +27,8 @@ ControlColours QueryControlColours(HWND control) {
     if (control == nullptr || control->parent == nullptr) return colours;
     CDC dc;
     bool window = colours.kind == CTLCOLOR_EDIT || colours.kind == CTLCOLOR_LISTBOX;
-    dc.SetBkColor(window ? kWindowColour : kFaceColour);
-    dc.SetTextColor(kWindowTextColour);
+    dc.SetBkColor(GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     LRESULT r = SendWindowMessage(control->parent, WM_CTLCOLORMSGBOX + colours.kind,
                                   reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
                                   reinterpret_cast<LPARAM>(control));

@@ -295,12 +295,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
         UINT kind = message - WM_CTLCOLORMSGBOX;
         bool window = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX;
+        const int background = window ? COLOR_WINDOW : COLOR_BTNFACE;
         if (CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) {
-            dc->SetBkColor(window ? posbench::ui::kWindowColour : posbench::ui::kFaceColour);
-            dc->SetTextColor(posbench::ui::kWindowTextColour);
+            dc->SetBkColor(GetSysColor(background));
+            dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
         }
-        return reinterpret_cast<LRESULT>(window ? posbench::ui::WindowBrush()
-                                                : posbench::ui::FaceBrush());
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
     }
     if (message >= CB_GETEDITSEL && message <= CB_SETCURSEL && w->kind == ControlKind::ComboBox &&
         !w->isDialog)

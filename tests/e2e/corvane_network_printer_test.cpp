@@ -2,7 +2,10 @@
 // printer program reached over RFC 2217: a printer that holds CTS low (switched off, or
 // busy once the port has opened) makes the print jobs fail within the write time-out
 // with nothing sent, and the dialog goes on; and the sample receipt through pyserial's
-// server to the printer on a pseudo-terminal.
+// server to the printer on a pseudo-terminal. Then the printer on the network taking
+// raw TCP (COM4 -> tcp://127.0.0.1:PORT): the reset and the sample receipt arrive
+// whole, a printer that stops reading fails a job once its window is full, and a
+// printer that is not there gives the open error boxes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -198,6 +201,89 @@ TEST_F(CorvaneOverNetwork, TheSampleReceiptThroughPyserialsServerIsTheReviewedOn
     ASSERT_TRUE(printer.WaitForLog("receipt 1 (cut)", 15'000)) << printer.Log();
     posbench::printer::testing::ExpectSampleReceipt(ReadText(ns.out + "/receipt-1.txt"),
                                                     printer.Log());
+}
+
+// The printer serving raw TCP, registered as COM4.
+class CorvaneOnTcpPrinter : public CorvaneOverNetwork {
+  protected:
+    void StartPrinter(std::vector<std::string> options) {
+        options.insert(options.begin(), {"COM4", "--tcp=0", "--out", ns.out});
+        ASSERT_TRUE(printer.Start(options, "COM4 -> ")) << printer.Log();
+        ASSERT_THAT(printer.Target("COM4"), ::testing::StartsWith("tcp://127.0.0.1:"));
+    }
+};
+
+TEST_F(CorvaneOnTcpPrinter, TheResetAndTheSampleReceiptArriveWhole) {
+    StartPrinter({});
+    OpenDialogOn(IDC_COM4);
+    ASSERT_TRUE(printer.WaitForLog("tool connected", 10'000)) << printer.Log();
+    ui.Click(IDC_PRINT_SAMPLE);
+    EXPECT_THAT(ui.MessageBoxes(), ::testing::IsEmpty());
+    ASSERT_TRUE(printer.WaitForLog("receipt 1 (cut)", 15'000)) << printer.Log();
+    const std::vector<std::string> commands = Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_THAT(commands[0], ::testing::HasSubstr("1B 40  ESC @")) << "the reset on opening";
+    posbench::printer::testing::ExpectSampleReceipt(ReadText(ns.out + "/receipt-1.txt"),
+                                                    printer.Log());
+
+    // Closing the port ends the connection; the printer then takes the next one.
+    ui.Click(IDC_CLOSE_PORT);
+    ASSERT_TRUE(printer.WaitForLog("tool disconnected", 10'000)) << printer.Log();
+    ui.ExpectMessageBox("SERIAL COMM DATA");
+    ui.Click(IDC_COM4);
+    EXPECT_TRUE(ThePrinterLink().IsOpen());
+    EXPECT_TRUE(printer.WaitForLog("tool connected", 10'000)) << printer.Log();
+}
+
+// A printer that stops reading (paper out, cover open) takes what its buffer holds, then
+// its window closes: the job that finds it full fails within the write time-out, and
+// the dialog goes on. (How many bytes it took: bench/offline_printer_bench.)
+TEST_F(CorvaneOnTcpPrinter, APrinterThatStopsReadingFailsAJobWithinTheWriteTimeout) {
+    StartPrinter({"--offline"});
+    OpenDialogOn(IDC_COM4);
+    EXPECT_EQ(ThePrinterLink().m_dwBytesWritten, 2u) << "the reset fits in the printer's buffer";
+    ui.AcceptAllMessageBoxes();
+    // Each Print Barber Pole is 547 bytes; the printer's buffer holds a few kilobytes.
+    constexpr int kMostJobs = 100;
+    int job = 1;
+    for (; job <= kMostJobs; ++job) {
+        const auto start = Clock::now();
+        ui.Click(IDC_PRINT_BARBER_POLE);
+        const double took = MillisecondsSince(start);
+        if (ui.MessageBoxes().empty()) continue;
+        EXPECT_EQ(ui.MessageBoxes()[0].caption, "SEND ERROR");
+        EXPECT_EQ(ui.MessageBoxes()[0].text, "Failed to Send to COM Port");
+        EXPECT_GE(took, kWriteTimeoutMs - 50) << "job " << job << " failed before its time-out";
+        EXPECT_LT(took, kGenerousBoundMs) << "job " << job;
+        std::printf("job %d failed after %.0f ms\n", job, took);
+        break;
+    }
+    EXPECT_LT(job, 30) << "the printer's window is a few kilobytes, not a whole job list";
+    EXPECT_LT(ThePrinterLink().m_dwBytesWritten, 547u);
+    ui.Click(IDC_CLOSE_PORT);
+    EXPECT_FALSE(ThePrinterLink().IsOpen());
+    EXPECT_TRUE(ui.Enabled(IDC_COM4));
+}
+
+TEST_F(CorvaneOnTcpPrinter, APrinterThatIsNotThereGivesTheOpenErrorBoxes) {
+    const uint16_t port = posbench::comm::testing::FreeLoopbackPort();
+    std::string error;
+    ASSERT_TRUE(posbench::comm::RegisterDevice("COM4", "tcp://127.0.0.1:" + std::to_string(port),
+                                               &error))
+        << error;
+    ui.Open(dlg);
+    ui.ClearRecord();
+    ui.AcceptAllMessageBoxes();
+    const auto start = Clock::now();
+    ui.Click(IDC_COM4);
+    const double took = MillisecondsSince(start);
+    EXPECT_FALSE(ThePrinterLink().IsOpen());
+    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+    EXPECT_EQ(ui.MessageBoxes()[0].text, "Connection refused");
+    EXPECT_EQ(ui.MessageBoxes()[1].text, "Could Not Open COM4");
+    EXPECT_EQ(ui.MessageBoxes()[1].caption, "Communications Error KVD104");
+    EXPECT_LT(took, kGenerousBoundMs);
+    std::printf("the refused open showed its boxes after %.0f ms\n", took);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // a COM name in the prefix's registry. Needs $POSBENCH_WINDOWS_DIST (the Windows build's
 // dist folder) and $WINEPREFIX, which scripts/test-windows.sh sets up; every Wine
 // command runs through scripts/wine-safe.sh.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +94,42 @@ BaseUnits UnitsOf(const WindowSize& size, int cx, int cy) {
     return units;
 }
 
+// The sizes of the pictures the window gives the desktop as its icons (_NET_WM_ICON:
+// width, height, then the pixels, for each picture).
+std::vector<std::string> IconSizes(const std::string& window) {
+    std::string values = Shell("xprop -id " + window + " -notype 32c _NET_WM_ICON");
+    values = values.substr(values.find('=') + 1);
+    std::vector<long> numbers;
+    for (std::size_t at = 0; at < values.size();) {
+        char* end = nullptr;
+        const long n = std::strtol(values.c_str() + at, &end, 10);
+        if (end == values.c_str() + at) break;
+        numbers.push_back(n);
+        at = static_cast<std::size_t>(end - values.c_str());
+        while (at < values.size() && (values[at] == ',' || values[at] == ' ')) ++at;
+    }
+    std::vector<std::string> sizes;
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2 + numbers[i] * numbers[i + 1])
+        sizes.push_back(std::to_string(numbers[i]) + "x" + std::to_string(numbers[i + 1]));
+    return sizes;
+}
+
+// The dialog's own face and the face of its buttons, both painted by the system: one
+// colour, the system's (a dialog painted with a colour of its own would stand out).
+void ExpectOneFaceColour(const Screenshot& image, const BaseUnits& units,
+                         std::initializer_list<std::pair<double, double>> dialogFace,
+                         std::initializer_list<std::pair<double, double>> buttonFace) {
+    auto pixel = [&](std::pair<double, double> at) {
+        return image.At(static_cast<int>(units.X(at.first)), static_cast<int>(units.Y(at.second)));
+    };
+    const Rgb face = pixel(*dialogFace.begin());
+    for (auto at : dialogFace)
+        EXPECT_EQ(Describe(pixel(at)), Describe(face)) << "dialog at " << at.first << ", " << at.second;
+    for (auto at : buttonFace)
+        EXPECT_EQ(Describe(pixel(at)), Describe(face))
+            << "button face at " << at.first << ", " << at.second << " against the dialog's";
+}
+
 class WineWindows : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -134,6 +171,10 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
     ASSERT_GT(units.x, 0) << "the window is not 320 x 297 dialog units: " << Geometry(window).width
                           << " x " << Geometry(window).height;
     auto clickAt = [&](double x, double y) { FocusAndClick(window, units.X(x), units.Y(y)); };
+    // The program sets its one icon, as loaded (32 x 32), as the big and the small icon:
+    // the system shows no 16 x 16 picture of its own.
+    EXPECT_THAT(IconSizes(window), ::testing::Each(std::string("32x32")));
+    EXPECT_FALSE(IconSizes(window).empty());
 
     clickAt(53, 60);  // the port list's drop-down button: Wine's own COM1, then COM7
     Shell("sleep 0.5; xdotool key Down Down Return; sleep 0.3");
@@ -190,6 +231,10 @@ TEST_F(WineWindows, ValmoraGetsAWeightFromTheVirtualScale) {
     for (auto [x, y] : {std::pair{146.0, 121.0}, {298.0, 121.0}})
         EXPECT_TRUE(Near(pixel(x, y), green))
             << "status box at " << x << ", " << y << ": " << Describe(pixel(x, y));
+    // Free dialog face beside the groups; inside GET WEIGHT, Open Port and EXIT, off
+    // their captions.
+    ExpectOneFaceColour(image, units, {{110, 200}, {60, 250}, {5, 110}},
+                        {{146, 238}, {108, 82}, {266, 280}});
 }
 
 TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
@@ -239,6 +284,10 @@ TEST_F(WineWindows, CorvanePrintsTheSampleAndStartsTheDrawerProgramOnDriveC) {
         return ReadText((pos / "drawer.log").string()).find("drawer 1 opened") != std::string::npos;
     });
     TakeScreenshot(shot, main, std::chrono::milliseconds(300));
+    Screenshot image;
+    ASSERT_TRUE(image.Load(shot)) << shot;
+    // Free face below the groups and between them; inside Print Sample and Cut.
+    ExpectOneFaceColour(image, units, {{250, 290}, {88, 100}}, {{110, 61}, {182, 154}});
     clickControl(368, 272, 50, 24);  // Exit
     EXPECT_EQ(corvane->WaitExit(std::chrono::seconds(20)), std::optional<int>(0))
         << "Exit did not end Corvane";

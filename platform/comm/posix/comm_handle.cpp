@@ -1,5 +1,6 @@
 #include "platform/comm/posix/comm_handle.h"
 
+#include <asm/termbits.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -27,6 +28,10 @@ CommHandle::~CommHandle() {
         // A pseudo-terminal keeps its exclusive mode after the last close while its master
         // is open, which would refuse the next opener.
         if (exclusive) ::ioctl(fd, TIOCNXCL);
+        // What a timed-out write left queued is dropped: a UART driver's close otherwise
+        // waits up to 30 s for a peer that holds the line (a printer that is off). Not on
+        // a pseudo-terminal, where that would drop what the other end has yet to read.
+        if (!pseudoTerminal) ::ioctl(fd, TCFLSH, TCOFLUSH);
         ::flock(fd, LOCK_UN);
         ::close(fd);
     }

@@ -9,6 +9,7 @@
 namespace posbench::comm {
 
 class NetworkPort;
+class RawTcpPort;
 
 struct CommHandle {
     int fd = -1;
@@ -21,6 +22,7 @@ struct CommHandle {
     COMMTIMEOUTS timeouts;
     UucpLock uucpLock;  // empty where no lock file could be made
     std::shared_ptr<NetworkPort> network;  // set when fd is a network serial port's socket
+    std::shared_ptr<RawTcpPort> rawTcp;    // set when fd is a raw TCP printer's socket
 
     CommHandle() = default;
     CommHandle(const CommHandle&) = delete;

@@ -7,6 +7,7 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/raw_tcp_port.h"
 #include "platform/comm/posix/rfc2217_port.h"
 #include "platform/comm/posix/termios_io.h"
 
@@ -18,6 +19,7 @@ BOOL GetCommState(HANDLE handle, DCB* dcb) {
         return FALSE;
     }
     if (record->network) return posbench::comm::GetNetworkPortState(*record, dcb);
+    if (record->rawTcp) return posbench::comm::GetRawTcpPortState(*record, dcb);
     termios2 settings{};
     if (!posbench::comm::ReadTermios(record->fd, &settings)) {
         posbench::comm::SetLastErrorFromErrno(errno);
@@ -35,6 +37,7 @@ BOOL SetCommState(HANDLE handle, DCB* dcb) {
         return FALSE;
     }
     if (record->network) return posbench::comm::SetNetworkPortState(*record, *dcb);
+    if (record->rawTcp) return posbench::comm::SetRawTcpPortState(*record, *dcb);
     termios2 before{};
     if (!posbench::comm::ReadTermios(record->fd, &before)) {
         posbench::comm::SetLastErrorFromErrno(errno);

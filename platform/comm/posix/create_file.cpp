@@ -21,6 +21,7 @@
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/network_port_url.h"
 #include "platform/comm/posix/port_holders.h"
+#include "platform/comm/posix/raw_tcp_port.h"
 #include "platform/comm/posix/rfc2217_port.h"
 #include "platform/comm/posix/termios_io.h"
 
@@ -79,7 +80,10 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
     record->canWrite = access & GENERIC_WRITE;
     if (posbench::comm::IsNetworkPortTarget(*path)) {
         record->record = InitialRecord();
-        if (!posbench::comm::OpenNetworkPort(*record, *path)) return INVALID_HANDLE_VALUE;
+        const bool opened = posbench::comm::IsRawTcpTarget(*path)
+                                ? posbench::comm::OpenRawTcpPort(*record, *path)
+                                : posbench::comm::OpenNetworkPort(*record, *path);
+        if (!opened) return INVALID_HANDLE_VALUE;
         SetLastError(ERROR_SUCCESS);
         return posbench::comm::AddCommHandle(std::move(record));
     }

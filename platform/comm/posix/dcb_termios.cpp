@@ -160,6 +160,11 @@ bool DcbToTermios(const DCB& dcb, const termios2& current, termios2* out, DWORD*
     return true;
 }
 
+bool IsPossibleLine(const DCB& dcb, DWORD* error) {
+    termios2 scratch{};
+    return DcbToTermios(dcb, termios2{}, &scratch, error);
+}
+
 DCB DcbFromTermios(const termios2& settings, const DCB& record) {
     DCB dcb = record;
     dcb.BaudRate = BaudRateOf(settings);

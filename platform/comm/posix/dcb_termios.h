@@ -30,6 +30,10 @@ termios2 RawMode(const termios2& settings);
 // leaves hardware flow control off, and the line then reads back without it.
 bool DcbToTermios(const DCB& dcb, const termios2& current, termios2* out, DWORD* error);
 
+// Whether some serial line could hold dcb: false, with the code, for what DcbToTermios
+// refuses whatever the line. For ports whose line is not a local termios one.
+bool IsPossibleLine(const DCB& dcb, DWORD* error);
+
 // The DCB that settings and the handle's record describe together.
 DCB DcbFromTermios(const termios2& settings, const DCB& record);
 

@@ -8,6 +8,7 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/raw_tcp_port.h"
 #include "platform/comm/posix/rfc2217_port.h"
 
 namespace {
@@ -22,6 +23,7 @@ BOOL EscapeCommFunction(HANDLE handle, DWORD function) {
     auto record = posbench::comm::FindCommHandle(handle);
     if (!record) return FALSE;
     if (record->network) return posbench::comm::EscapeNetworkPort(*record, function);
+    if (record->rawTcp) return posbench::comm::EscapeRawTcpPort(function);
     const int fd = record->fd;
     bool done = false;
     switch (function) {

@@ -102,6 +102,34 @@ void SetLastErrorWithErrno(DWORD code, int error) {
     g_lastErrno = error;
 }
 
+void SetLastErrorFromNetworkErrno(int error) {
+    DWORD code = ErrorCodeFromErrno(error);
+    switch (error) {
+        case ECONNREFUSED:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+        case EADDRNOTAVAIL:
+        case ENXIO:
+            code = ERROR_FILE_NOT_FOUND;
+            break;
+        case ECONNRESET:
+        case EPIPE:
+        case ENOTCONN:
+        case ECONNABORTED:
+            code = ERROR_DEVICE_NOT_CONNECTED;
+            break;
+        case EPROTO:
+            code = ERROR_IO_DEVICE;
+            break;
+        case EPROTONOSUPPORT:
+            code = ERROR_NOT_SUPPORTED;
+            break;
+        default:
+            break;
+    }
+    SetLastErrorWithErrno(code, error);
+}
+
 int ErrnoBehindLastError(DWORD code) {
     return code == g_lastCode ? g_lastErrno : 0;
 }

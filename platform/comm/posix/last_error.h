@@ -16,6 +16,12 @@ int ErrnoForErrorCode(DWORD code);
 // Sets the last error from an errno value (its code, and the errno kept for the text).
 void SetLastErrorFromErrno(int error);
 
+// Sets the last error for a failure of a port on the network: nothing listening, no
+// route or no address reads as a missing device (ERROR_FILE_NOT_FOUND), a dropped
+// connection as a device that went away (ERROR_DEVICE_NOT_CONNECTED); the rest as
+// SetLastErrorFromErrno. The text stays the system's own for error.
+void SetLastErrorFromNetworkErrno(int error);
+
 // Sets a code with a chosen errno for its text.
 void SetLastErrorWithErrno(DWORD code, int error);
 

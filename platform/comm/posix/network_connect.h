@@ -8,6 +8,9 @@
 
 namespace posbench::comm {
 
+// How long an open waits for the name lookup and the TCP connection together.
+constexpr uint64_t kConnectMilliseconds = 3000;
+
 // A connected, non-blocking, close-on-exec socket with Nagle's delay off, or -1 with
 // errno set: ETIMEDOUT when the deadline passed, ENXIO when the name has no address,
 // else what connecting gave (ECONNREFUSED, EHOSTUNREACH ...). timer is a timerfd for

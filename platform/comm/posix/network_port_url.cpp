@@ -7,7 +7,8 @@
 namespace posbench::comm {
 namespace {
 
-constexpr char kScheme[] = "rfc2217://";
+constexpr char kRfc2217Scheme[] = "rfc2217://";
+constexpr char kRawTcpScheme[] = "tcp://";
 
 bool IsDigits(const std::string& text) {
     if (text.empty()) return false;
@@ -44,13 +45,19 @@ bool IsAddress(int family, const std::string& host) {
 
 }  // namespace
 
+bool IsRawTcpTarget(const std::string& target) {
+    return target.rfind(kRawTcpScheme, 0) == 0;
+}
+
 bool IsNetworkPortTarget(const std::string& target) {
-    return target.rfind(kScheme, 0) == 0;
+    return target.rfind(kRfc2217Scheme, 0) == 0 || IsRawTcpTarget(target);
 }
 
 std::optional<NetworkPortAddress> ParseNetworkPortTarget(const std::string& target) {
     if (!IsNetworkPortTarget(target)) return std::nullopt;
-    const std::string rest = target.substr(sizeof kScheme - 1);
+    const bool rawTcp = IsRawTcpTarget(target);
+    const std::string rest =
+        target.substr(rawTcp ? sizeof kRawTcpScheme - 1 : sizeof kRfc2217Scheme - 1);
     const size_t colon = rest.rfind(':');
     if (colon == std::string::npos) return std::nullopt;
     std::string host = rest.substr(0, colon);
@@ -60,6 +67,7 @@ std::optional<NetworkPortAddress> ParseNetworkPortTarget(const std::string& targ
     if (number > 65535) return std::nullopt;
 
     NetworkPortAddress address;
+    address.kind = rawTcp ? NetworkPortKind::kRawTcp : NetworkPortKind::kRfc2217;
     address.port = static_cast<uint16_t>(number);
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
         host = host.substr(1, host.size() - 2);

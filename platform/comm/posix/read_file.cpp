@@ -2,7 +2,8 @@
 // then poll waits for more bytes together with the handle's timerfd, armed at the
 // earlier of the total and the interval deadline as an absolute CLOCK_MONOTONIC instant.
 // VMIN/VTIME cannot express the rules and end late, so the line stays at VMIN 1, VTIME 0
-// and is read non-blocking. A network port's bytes come from its session instead.
+// and is read non-blocking. A network serial port's bytes come from its session
+// instead; a raw TCP printer's socket is read as a local line's descriptor.
 #include <poll.h>
 #include <unistd.h>
 
@@ -35,8 +36,9 @@ Drain DrainDevice(int fd, BYTE* buffer, DWORD count, DWORD* got) {
         if (n == 0) return Drain::kHungUp;
         if (errno == EINTR) continue;
         if (errno == EAGAIN) return Drain::kMore;
-        // A pseudo-terminal whose master has gone reads EIO.
-        if (errno == EIO) return Drain::kHungUp;
+        // A pseudo-terminal whose master has gone reads EIO, a socket whose printer
+        // dropped the connection ECONNRESET.
+        if (errno == EIO || errno == ECONNRESET) return Drain::kHungUp;
         return Drain::kFailed;
     }
     return Drain::kFull;

@@ -1,6 +1,5 @@
 #include "platform/comm/posix/rfc2217_port.h"
 
-#include <asm/termbits.h>
 #include <poll.h>
 #include <sys/timerfd.h>
 
@@ -25,32 +24,8 @@ std::set<std::string>& Claimed() {
     return *claimed;
 }
 
-// The codes of failures a local device does not have: nothing listening or no route
-// reads as a missing device, a dropped connection as a device that went away.
-DWORD NetworkErrorCode(int error) {
-    switch (error) {
-        case ECONNREFUSED:
-        case EHOSTUNREACH:
-        case ENETUNREACH:
-        case EADDRNOTAVAIL:
-        case ENXIO:
-            return ERROR_FILE_NOT_FOUND;
-        case ECONNRESET:
-        case EPIPE:
-        case ENOTCONN:
-        case ECONNABORTED:
-            return ERROR_DEVICE_NOT_CONNECTED;
-        case EPROTO:
-            return ERROR_IO_DEVICE;
-        case EPROTONOSUPPORT:
-            return ERROR_NOT_SUPPORTED;
-        default:
-            return ErrorCodeFromErrno(error);
-    }
-}
-
 BOOL Fail(int error) {
-    SetLastErrorWithErrno(NetworkErrorCode(error), error);
+    SetLastErrorFromNetworkErrno(error);
     return FALSE;
 }
 
@@ -260,9 +235,8 @@ BOOL GetNetworkPortState(CommHandle& record, DCB* dcb) {
 
 BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb) {
     // The same refusals as a local line: the DCB must make sense as a UART's settings.
-    termios2 scratch{};
     DWORD refusal = ERROR_SUCCESS;
-    if (!DcbToTermios(dcb, termios2{}, &scratch, &refusal)) {
+    if (!IsPossibleLine(dcb, &refusal)) {
         SetLastError(refusal);
         return FALSE;
     }

@@ -14,8 +14,8 @@ namespace posbench::comm {
 
 struct CommHandle;
 
-// Bounds of the steps that wait for the server, in milliseconds.
-constexpr uint64_t kConnectMilliseconds = 3000;    // name lookup and TCP connect
+// Bounds of the steps that wait for the server after connecting (kConnectMilliseconds,
+// network_connect.h), in milliseconds.
 constexpr uint64_t kNegotiateMilliseconds = 2000;  // the server's consent to the option
 constexpr uint64_t kAnswerMilliseconds = 2000;     // answers to line settings
 

@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "platform/base/win32/windows_api.h"
+#include "platform/comm/win32/system_comm_state.h"
 
 namespace posbench::comm::win32 {
 namespace {
+
+SystemCommState g_systemState;
+SystemCommState* g_state = &g_systemState;
 
 ::DCB ToSystem(const DCB& d) {
     ::DCB s;
@@ -26,6 +30,8 @@ namespace {
     s.fNull = d.fNull & 1;
     s.fRtsControl = d.fRtsControl & 3;
     s.fAbortOnError = d.fAbortOnError & 1;
+    s.fDummy2 = d.fDummy2 & 0x1FFFF;
+    s.wReserved = d.wReserved;
     s.XonLim = d.XonLim;
     s.XoffLim = d.XoffLim;
     s.ByteSize = d.ByteSize;
@@ -36,6 +42,7 @@ namespace {
     s.ErrorChar = d.ErrorChar;
     s.EofChar = d.EofChar;
     s.EvtChar = d.EvtChar;
+    s.wReserved1 = d.wReserved1;
     return s;
 }
 
@@ -55,6 +62,8 @@ void FromSystem(const ::DCB& s, DCB& d) {
     d.fNull = s.fNull;
     d.fRtsControl = s.fRtsControl;
     d.fAbortOnError = s.fAbortOnError;
+    d.fDummy2 = s.fDummy2;
+    d.wReserved = s.wReserved;
     d.XonLim = s.XonLim;
     d.XoffLim = s.XoffLim;
     d.ByteSize = s.ByteSize;
@@ -65,6 +74,7 @@ void FromSystem(const ::DCB& s, DCB& d) {
     d.ErrorChar = s.ErrorChar;
     d.EofChar = s.EofChar;
     d.EvtChar = s.EvtChar;
+    d.wReserved1 = s.wReserved1;
 }
 
 ::COMMTIMEOUTS ToSystem(const COMMTIMEOUTS& t) {
@@ -73,6 +83,22 @@ void FromSystem(const ::DCB& s, DCB& d) {
 }
 
 }  // namespace
+
+BOOL SystemCommState::GetCommState(HANDLE handle, ::DCB* dcb) {
+    return ::GetCommState(handle, dcb);
+}
+
+BOOL SystemCommState::SetCommState(HANDLE handle, ::DCB* dcb) {
+    return ::SetCommState(handle, dcb);
+}
+
+ScopedSystemCommState::ScopedSystemCommState(SystemCommState& calls) : m_previous(g_state) {
+    g_state = &calls;
+}
+
+ScopedSystemCommState::~ScopedSystemCommState() {
+    g_state = m_previous;
+}
 
 void* CreateFileA(const char* name, uint32_t access, uint32_t shareMode, void* security,
                   uint32_t disposition, uint32_t flags, void* templateFile) {
@@ -103,7 +129,7 @@ int32_t GetCommState(void* handle, DCB* dcb) {
     ::DCB s;
     std::memset(&s, 0, sizeof s);
     s.DCBlength = sizeof s;
-    if (!::GetCommState(handle, &s)) return FALSE;
+    if (!g_state->GetCommState(handle, &s)) return FALSE;
     if (dcb != nullptr) FromSystem(s, *dcb);
     return TRUE;
 }
@@ -114,7 +140,7 @@ int32_t SetCommState(void* handle, const DCB* dcb) {
         return FALSE;
     }
     ::DCB s = ToSystem(*dcb);
-    return ::SetCommState(handle, &s);
+    return g_state->SetCommState(handle, &s);
 }
 
 int32_t GetCommTimeouts(void* handle, COMMTIMEOUTS* timeouts) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/ui/win32/dialog_styles.h"
+
 namespace posbench::ui::win32 {
 namespace {
 
@@ -30,6 +32,39 @@ void Value(std::ostringstream& rc, const char* name, const std::string& value) {
     if (!value.empty()) rc << "      VALUE " << Quoted(name) << ", " << Quoted(value) << "\n";
 }
 
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+// A style as the script writes it. A control statement adds WS_VISIBLE by itself, so a
+// hidden control says it has none.
+std::string ControlStyle(uint32_t style) {
+    return (style & ws::Visible) ? Hex(style) : Hex(style) + " | NOT " + Hex(ws::Visible);
+}
+
+void Dialog(std::ostringstream& rc, const DialogTemplate& d) {
+    rc << "\n"
+       << d.id << " DIALOGEX " << d.x << ", " << d.y << ", " << d.cx << ", " << d.cy << "\n"
+       << "STYLE " << Hex(DialogStyle(d)) << "\n";
+    if (const uint32_t ex = DialogExStyle(d)) rc << "EXSTYLE " << Hex(ex) << "\n";
+    rc << "CAPTION " << Quoted(d.caption) << "\n"
+       << "FONT " << d.fontPoints << ", " << Quoted(d.fontName) << "\n"
+       << "BEGIN\n";
+    for (const ControlTemplate& c : d.controls) {
+        const ItemStyle item = ControlItemStyle(c);
+        // An icon control names its icon by number instead of a text.
+        const std::string text =
+            c.kind == ControlKind::Icon ? std::to_string(c.iconId) : Quoted(c.text);
+        rc << "  CONTROL " << text << ", " << c.id << ", "
+           << Quoted(ControlClassName(item.windowClass)) << ", " << ControlStyle(item.style)
+           << ", " << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << ", "
+           << Hex(item.exStyle) << "\n";
+    }
+    rc << "END\n";
+}
+
 }  // namespace
 
 std::string VersionNumbers(const std::string& dotted) {
@@ -50,7 +85,9 @@ std::string VersionNumbers(const std::string& dotted) {
 
 std::string ResourceScript(const ResourceSet& r, const std::map<UINT, std::string>& iconFiles) {
     std::ostringstream rc;
-    rc << "// Written at build time from the program's resources; do not edit.\n\n";
+    rc << "// Written at build time from the program's resources; do not edit.\n";
+    for (const DialogTemplate& d : r.dialogs) Dialog(rc, d);
+    rc << "\n";
     for (const auto& [id, file] : iconFiles) rc << id << " ICON " << Quoted(file) << "\n";
     if (!r.strings.empty()) {
         rc << "\nSTRINGTABLE\nBEGIN\n";

@@ -1,7 +1,8 @@
 #pragma once
-// The resource script (.rc) of a program, written from its resources: icon 128 from an
-// icon file beside the script, the string table and the version record. The dialogs
-// stay out: the backend builds them at run time from the same templates.
+// The resource script (.rc) of a program, written from its resources: its dialog
+// templates (DIALOGEX, by their ids), icon 128 from an icon file beside the script, the
+// string table and the version record. The backend creates the dialogs from these
+// resources.
 #include <map>
 #include <string>
 

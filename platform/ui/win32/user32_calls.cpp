@@ -1,7 +1,6 @@
 #include "platform/ui/win32/user32_calls.h"
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "platform/base/win32/windows_api.h"
@@ -30,14 +29,9 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-NativeWindow CreateDialogFromTemplate(const std::vector<uint8_t>& bytes, NativeWindow owner,
-                                      DialogEvents* events) {
-    // The template must be DWORD aligned: copy it into storage that is.
-    std::vector<DWORD> aligned((bytes.size() + 3) / 4);
-    std::memcpy(aligned.data(), bytes.data(), bytes.size());
-    return CreateDialogIndirectParamA(
-        GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(aligned.data()),
-        static_cast<HWND>(owner),
+NativeWindow CreateDialogFromResource(unsigned id, NativeWindow owner, DialogEvents* events) {
+    return CreateDialogParamA(
+        GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), static_cast<HWND>(owner),
         // Without STRICT the procedure type has no parameters.
         reinterpret_cast<DLGPROC>(reinterpret_cast<void (*)()>(DialogProcedure)),
         reinterpret_cast<LPARAM>(events));
@@ -175,6 +169,14 @@ void* SolidBrush(uint32_t colour) {
     HBRUSH& brush = brushes[colour];
     if (brush == nullptr) brush = CreateSolidBrush(colour);
     return brush;
+}
+
+uint32_t SystemColour(int index) {
+    return GetSysColor(index);
+}
+
+void* SystemColourBrush(int index) {
+    return GetSysColorBrush(index);
 }
 
 void PaintWithIcons(NativeWindow window, uint32_t face, const std::vector<IconAt>& icons) {

@@ -24,9 +24,9 @@ class DialogEvents {
                                     intptr_t lParam) = 0;
 };
 
-// A modeless dialog from an in-memory template, hidden until shown; null on failure.
-NativeWindow CreateDialogFromTemplate(const std::vector<uint8_t>& bytes, NativeWindow owner,
-                                      DialogEvents* events);
+// A modeless dialog from dialog resource `id` of the program, hidden until shown; null
+// on failure.
+NativeWindow CreateDialogFromResource(unsigned id, NativeWindow owner, DialogEvents* events);
 void DestroyWindow(NativeWindow window);
 // The child windows of a dialog in creation (template) order.
 std::vector<NativeWindow> Children(NativeWindow window);
@@ -70,6 +70,9 @@ void SetWindowIcon(NativeWindow window, bool big, void* icon);
 // the life of the program, one per colour).
 void SetTextColours(void* dc, uint32_t background, uint32_t text);
 void* SolidBrush(uint32_t colour);
+// The system's colour of that number, and its own brush of it.
+uint32_t SystemColour(int index);
+void* SystemColourBrush(int index);
 
 // The painting of a window whose paint handler drew it itself: the face colour, then
 // icons at their pixel positions.

@@ -8,7 +8,6 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/win32/dialog_template_bytes.h"
 #include "platform/ui/win32/user32_calls.h"
 
 namespace posbench::ui::win32 {
@@ -40,10 +39,8 @@ class Win32Backend : public Backend, public DialogEvents {
     ~Win32Backend() override { SetMessageBoxPresenter(m_previousPresenter); }
 
     void CreateView(HWND dialog) override {
-        const DialogTemplate* t = FindDialogTemplate(dialog->templateId);
-        if (t == nullptr) return;
         NativeWindow native =
-            CreateDialogFromTemplate(DialogTemplateBytes(*t), NativeOf(dialog->owner), this);
+            CreateDialogFromResource(dialog->templateId, NativeOf(dialog->owner), this);
         if (native == nullptr) {
             Fault("the system could not create dialog " + std::to_string(dialog->templateId));
             return;
@@ -92,7 +89,10 @@ class Win32Backend : public Backend, public DialogEvents {
         NativeWindow native = NativeOf(dialog);
         if (native == nullptr) return;
         m_dialogs.erase(native);
-        for (auto& child : dialog->children) child->view = nullptr;
+        for (auto& child : dialog->children) {
+            m_shownItems.erase(child->view);
+            child->view = nullptr;
+        }
         dialog->view = nullptr;
         DestroyWindow(native);
     }
@@ -125,6 +125,7 @@ class Win32Backend : public Backend, public DialogEvents {
     }
 
     int SystemMetric(int index) override { return win32::SystemMetric(index); }
+    COLORREF SystemColour(int index) override { return win32::SystemColour(index); }
 
     void WaitCursor(int depth) override { ShowWaitCursor(depth > 0); }
 
@@ -231,27 +232,30 @@ class Win32Backend : public Backend, public DialogEvents {
         for (const PaintOp& op : dialog->paintLog)
             if (op.kind == PaintOp::Kind::DrawIcon)
                 icons.push_back({ProgramIcon(IconId(op.icon), 32), op.x, op.y});
-        PaintWithIcons(dialog->view, kFaceColour, icons);
+        PaintWithIcons(dialog->view, GetSysColor(COLOR_BTNFACE), icons);
         return {true, 0};
     }
 
     // A colour request goes to the dialog's OnCtlColor with our own device context; its
-    // colours and brush are handed to the system's.
+    // colours and brush are handed to the system's. A brush of a system colour (the
+    // framework's default handling) is the system's own brush of that colour.
     MessageAnswer Colours(HWND dialog, UINT message, void* nativeDc, NativeWindow native) {
         HWND control = native == dialog->view ? dialog : ControlOf(dialog, native);
         if (control == nullptr) return {};
         const UINT kind = message - WM_CTLCOLORMSGBOX;
         const bool window = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX;
         CDC dc;
-        dc.SetBkColor(window ? kWindowColour : kFaceColour);
-        dc.SetTextColor(kWindowTextColour);
+        dc.SetBkColor(GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
         const auto brush = reinterpret_cast<HBRUSH>(
             SendWindowMessage(dialog, message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
                               reinterpret_cast<LPARAM>(control)));
         COLORREF colour = 0;
         if (!BrushColour(brush, &colour)) return {};
         SetTextColours(nativeDc, dc.GetBkColor(), dc.GetTextColor());
-        return {true, reinterpret_cast<intptr_t>(SolidBrush(colour))};
+        const int system = SystemColourIndex(brush);
+        return {true, reinterpret_cast<intptr_t>(system >= 0 ? SystemColourBrush(system)
+                                                             : SolidBrush(colour))};
     }
 
     void Apply(HWND window, NativeWindow native, Change what) {
@@ -266,9 +270,7 @@ class Win32Backend : public Backend, public DialogEvents {
                 Show(native, window->visible ? SW_SHOWNA : kSwHide);
                 break;
             case Change::Items:
-                Send(native, CB_RESETCONTENT, 0, 0);
-                for (const std::string& item : window->items)
-                    Send(native, CB_ADDSTRING, 0, reinterpret_cast<intptr_t>(item.c_str()));
+                ShowItems(native, window->items);
                 Send(native, CB_SETCURSEL, static_cast<uintptr_t>(window->curSel), 0);
                 if (window->curSel < 0) SetText(native, window->text);
                 break;
@@ -276,11 +278,13 @@ class Win32Backend : public Backend, public DialogEvents {
                 Send(native, CB_SETCURSEL, static_cast<uintptr_t>(window->curSel), 0);
                 break;
             case Change::Icon:
+                // The program hands over one icon as loaded (the 32 x 32 image) for both;
+                // the system scales it for the title bar.
                 SetWindowIcon(native, true,
                               window->bigIcon ? ProgramIcon(IconId(window->bigIcon), 32) : nullptr);
                 SetWindowIcon(
                     native, false,
-                    window->smallIcon ? ProgramIcon(IconId(window->smallIcon), 16) : nullptr);
+                    window->smallIcon ? ProgramIcon(IconId(window->smallIcon), 32) : nullptr);
                 break;
             case Change::Menu:
                 ShowNewMenuItems(window, native);
@@ -291,6 +295,34 @@ class Win32Backend : public Backend, public DialogEvents {
                 break;
         }
         if (!window->isDialog) Invalidate(native);  // its colours are asked again
+    }
+
+    // The system's list gets the framework's items, each at the framework's position: a
+    // sorted combo's list would otherwise sort by its own rules, and the indexes would
+    // differ. One item added or removed (a list being filled, one AddString at a time)
+    // is one message, not the whole list again.
+    void ShowItems(NativeWindow native, const std::vector<std::string>& items) {
+        std::vector<std::string>& shown = m_shownItems[native];
+        const auto firstDifference = [&] {
+            size_t i = 0;
+            while (i < shown.size() && i < items.size() && shown[i] == items[i]) ++i;
+            return i;
+        };
+        const size_t at = firstDifference();
+        if (items.size() == shown.size() + 1 &&
+            std::equal(shown.begin() + static_cast<long>(at), shown.end(),
+                       items.begin() + static_cast<long>(at) + 1)) {
+            Send(native, CB_INSERTSTRING, at, reinterpret_cast<intptr_t>(items[at].c_str()));
+        } else if (items.size() + 1 == shown.size() &&
+                   std::equal(items.begin() + static_cast<long>(at), items.end(),
+                              shown.begin() + static_cast<long>(at) + 1)) {
+            Send(native, CB_DELETESTRING, at, 0);
+        } else if (items != shown) {
+            Send(native, CB_RESETCONTENT, 0, 0);
+            for (size_t i = 0; i < items.size(); ++i)
+                Send(native, CB_INSERTSTRING, i, reinterpret_cast<intptr_t>(items[i].c_str()));
+        }
+        shown = items;
     }
 
     // The system menu gets what the program appended to the framework's menu.
@@ -306,6 +338,7 @@ class Win32Backend : public Backend, public DialogEvents {
     MessageBoxes m_boxes;
     MessageBoxPresenter* m_previousPresenter = nullptr;
     std::map<NativeWindow, DialogView> m_dialogs;
+    std::map<NativeWindow, std::vector<std::string>> m_shownItems;  // combos' system lists
     bool m_applying = false;
     bool m_defaultProcessing = false;
     bool m_inSysCommand = false;

@@ -1,6 +1,7 @@
 #pragma once
-// Real Win32 dialogs: each dialog is created from its template in the system's
-// in-memory form, its controls are the system's own (BUTTON, EDIT, COMBOBOX, STATIC),
+// Real Win32 dialogs: each dialog is created from the program's dialog resource of its
+// template id (the resource script is written from the same templates the framework
+// registers), its controls are the system's own (BUTTON, EDIT, COMBOBOX, STATIC),
 // kept in step with the framework's state, and their messages come back through the
 // message maps. Only the sources of this folder talk to the system, through
 // user32_calls.h.

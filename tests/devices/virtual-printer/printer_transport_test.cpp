@@ -37,7 +37,23 @@ TEST(PrinterOptions, CommandLine) {
         ParsePrinterOptions({"COM3", "--rfc2217", "--line", "9600,8,N,1,none"}, options, error));
     EXPECT_EQ(posbench::line::Describe(options.network.line), "9600 8N1");
 
+    // A network receipt printer: raw TCP, on 9100 unless a port is given.
+    ASSERT_TRUE(ParsePrinterOptions({"COM4", "--tcp"}, options, error)) << error;
+    EXPECT_TRUE(options.tcp);
+    EXPECT_EQ(options.tcpPort, 9100);
+    EXPECT_EQ(options.network.listenAddress, "127.0.0.1") << "loopback unless told otherwise";
+    ASSERT_TRUE(ParsePrinterOptions({"COM4", "--tcp=0", "--listen", "::1"}, options, error))
+        << error;
+    EXPECT_EQ(options.tcpPort, 0);
+    EXPECT_EQ(options.network.listenAddress, "::1");
+
     const std::vector<std::vector<std::string>> bad = {
+        {"COM4", "--tcp=65536"},
+        {"COM4", "--tcp="},
+        {"COM4", "--tcp=91OO"},
+        {"COM4", "--tcp", "--rfc2217"},
+        {"COM4", "--tcp", "--line", "9600,8,N,1"},
+        {"COM4", "--listen", "::1"},
         {},
         {"--offline"},
         {"COM3", "COM4"},
@@ -100,6 +116,29 @@ TEST(PrinterReadiness, GoesOfflineForGoodAfterItsBytesEvenWhenBusyComesFirst) {
     EXPECT_EQ(printer.Took(50, 1200), Change::kOffline);
     EXPECT_FALSE(printer.Ready(1000000));
     EXPECT_FALSE(PrinterReadiness(false, 0, 0, 0).Ready(0)) << "after no bytes: off at once";
+}
+
+}  // namespace
+}  // namespace posbench::vprinter
+
+namespace posbench::vprinter {
+namespace {
+
+TEST(PrinterOptions, AttachNamesTheTerminalInsteadOfADeviceName) {
+    PrinterOptions options;
+    std::string error;
+    ASSERT_TRUE(ParsePrinterOptions({"--attach", "/dev/ttyUSB1", "--offline"}, options, error))
+        << error;
+    EXPECT_EQ(options.network.attach, "/dev/ttyUSB1");
+    EXPECT_TRUE(options.offline);
+    EXPECT_EQ(posbench::line::Describe(options.network.line), "115200 8N1 RTS/CTS");
+    ASSERT_TRUE(ParsePrinterOptions({"--attach", "/dev/ttyUSB1", "--line", "9600,8,N,1,none"},
+                                    options, error))
+        << error;
+    EXPECT_EQ(posbench::line::Describe(options.network.line), "9600 8N1");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"COM3", "--attach", "/dev/ttyUSB1"}, {"--attach", "/dev/ttyUSB1", "--rfc2217"}})
+        EXPECT_FALSE(ParsePrinterOptions(args, options, error)) << ::testing::PrintToString(args);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/comm/read_timeout_cases.h"
 #include "tests/support/pty_device.h"
 
 namespace posbench::comm::testing {
@@ -14,26 +15,6 @@ using posbench::testing::PrivateNamespaceTest;
 using posbench::testing::PtyDevice;
 
 using std::chrono::milliseconds;
-
-struct Send {
-    int atMs;  // from the start of the read
-    std::string bytes;
-};
-
-struct ReadCase {
-    const char* what;
-    COMMTIMEOUTS timeouts;
-    DWORD asked;
-    std::vector<Send> peer;
-    DWORD expectedBytes;
-    double minMs;  // generous bounds: the machine is shared
-    double maxMs;
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.what;
-}
 
 class ReadTimeoutsTable : public PtyDevice, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -62,89 +43,8 @@ TEST_P(ReadTimeoutsTable, EndsWhenTheRulesSay) {
     EXPECT_LE(elapsed, c.maxMs);
 }
 
-constexpr DWORD M = MAXDWORD;
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ReadTimeoutsTable,
-    ::testing::Values(
-        ReadCase{"all zero waits for the full count",
-                 {0, 0, 0, 0, 0},
-                 4,
-                 {{50, "ab"}, {400, "cd"}},
-                 4,
-                 380,
-                 3000},
-        ReadCase{
-            "MAXDWORD interval returns at once with nothing", {M, 0, 0, 0, 0}, 8, {}, 0, 0, 100},
-        ReadCase{"first bytes: nothing comes, ends after the constant",
-                 {M, M, 300, 0, 0},
-                 8,
-                 {},
-                 0,
-                 280,
-                 2000},
-        ReadCase{"first bytes: returns as soon as some come",
-                 {M, M, 3000, 0, 0},
-                 8,
-                 {{200, "xy"}},
-                 2,
-                 180,
-                 1500},
-        ReadCase{"total is multiplier x asked + constant",
-                 {0, 20, 100, 0, 0},
-                 10,
-                 {{50, "abc"}},
-                 3,
-                 280,
-                 2000},
-        ReadCase{"MAXDWORD interval with a total is no interval",
-                 {M, 0, 300, 0, 0},
-                 8,
-                 {{50, "ab"}},
-                 2,
-                 280,
-                 2000},
-        ReadCase{"interval starts only at the first byte",
-                 {100, 0, 0, 0, 0},
-                 8,
-                 {{400, "ab"}},
-                 2,
-                 480,
-                 2500},
-        ReadCase{"interval restarts with each byte",
-                 {250, 0, 0, 0, 0},
-                 8,
-                 {{50, "a"}, {200, "b"}, {350, "c"}, {500, "d"}},
-                 4,
-                 730,
-                 3000},
-        ReadCase{"total ends the read although bytes keep the interval alive",
-                 {250, 0, 400, 0, 0},
-                 8,
-                 {{50, "a"}, {200, "b"}, {350, "c"}, {500, "d"}},
-                 3,
-                 380,
-                 1200},
-        ReadCase{"the weight request: reply of 14 bytes, then 100 ms of silence",
-                 {100, 3, 10000, 0, 0},
-                 16,
-                 {{30, "ST,GS,+0.250kg"}},
-                 14,
-                 120,
-                 3000},
-        ReadCase{"a full count ends before any time-out",
-                 {100, 3, 10000, 0, 0},
-                 4,
-                 {{30, "abcdef"}},
-                 4,
-                 20,
-                 1500}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rules, ReadTimeoutsTable, ::testing::ValuesIn(ReadTimeoutCases()),
+                         ReadCaseName);
 
 using ReadFileOnPty = PtyDevice;
 

@@ -198,7 +198,35 @@ TEST_F(HeadlessDialogTest, ColourRequestsGoThroughOnCtlColor) {
     ControlColours label = ui.Colours(1004);  // default handling
     EXPECT_EQ(label.kind, CTLCOLOR_STATIC);
     EXPECT_EQ(label.background, kFaceColour);
-    EXPECT_EQ(label.brush, FaceBrush());
+    EXPECT_EQ(label.brush, GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_TRUE(label.brushValid);
+    EXPECT_EQ(label.brushColour, kFaceColour);
+}
+
+// A system with colours of its own (as Windows has): the default handling gives them,
+// the dialog's own brushes stay its own, and the system's brushes are never deleted.
+struct OwnColourSystem : posbench::ui::headless::HeadlessBackend {
+    COLORREF SystemColour(int index) override {
+        return index == COLOR_BTNFACE ? RGB(240, 240, 240)
+                                      : index == COLOR_WINDOW ? RGB(250, 250, 250) : RGB(1, 2, 3);
+    }
+};
+
+TEST_F(HeadlessDialogTest, DefaultColoursAreTheSystemsOwn) {
+    OwnColourSystem system;
+    const ScopedBackend installed(system);
+    ControlColours label = ui.Colours(1004);
+    EXPECT_EQ(label.background, RGB(240, 240, 240));
+    EXPECT_EQ(label.text, RGB(1, 2, 3));
+    EXPECT_EQ(label.brush, GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_EQ(label.brushColour, RGB(240, 240, 240));
+    EXPECT_EQ(SystemColourIndex(label.brush), COLOR_BTNFACE);
+    EXPECT_FALSE(DeleteObject(label.brush));
+    EXPECT_EQ(SystemColourIndex(label.brush), COLOR_BTNFACE);
+
+    ControlColours edit = ui.Colours(1003);  // the dialog's own red brush
+    EXPECT_EQ(edit.brush, static_cast<HBRUSH>(dlg.m_brRed));
+    EXPECT_EQ(SystemColourIndex(edit.brush), -1);
 }
 
 TEST_F(HeadlessDialogTest, SystemCommandOpensANestedModalDialogThatTheScriptEnds) {

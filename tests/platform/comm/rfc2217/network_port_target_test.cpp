@@ -17,6 +17,7 @@ using posbench::testing::PrivateNamespaceTest;
 using posbench::testing::PtyDevice;
 
 TEST(NetworkPortTarget, TakesOnlyTheExactForm) {
+    constexpr NetworkPortKind kRawTcp = NetworkPortKind::kRawTcp;
     struct Case {
         const char* target;
         std::optional<NetworkPortAddress> expected;
@@ -53,6 +54,17 @@ TEST(NetworkPortTarget, TakesOnlyTheExactForm) {
         {"RFC2217://host:4001", std::nullopt},
         {"telnet://host:4001", std::nullopt},
         {"/dev/pts/3", std::nullopt},
+        // A raw TCP printer: the same form under its own scheme.
+        {"tcp://192.0.2.10:9100", NetworkPortAddress{"192.0.2.10", 9100, true, kRawTcp}},
+        {"tcp://[2001:db8::7]:9100", NetworkPortAddress{"2001:db8::7", 9100, true, kRawTcp}},
+        {"tcp://printer-3.shop:9100", NetworkPortAddress{"printer-3.shop", 9100, false, kRawTcp}},
+        {"tcp://printer:0", std::nullopt},
+        {"tcp://printer:9100/", std::nullopt},
+        {"tcp://printer", std::nullopt},
+        {"tcp://user@printer:9100", std::nullopt},
+        {"tcp://2001:db8::7:9100", std::nullopt},
+        {"TCP://printer:9100", std::nullopt},
+        {"tcp:/printer:9100", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseNetworkPortTarget(c.target), c.expected) << c.target;
@@ -67,14 +79,17 @@ using NetworkPortEntries = PrivateNamespaceTest;
 TEST_F(NetworkPortEntries, ANetworkPortIsListedAndAMalformedOneIsNot) {
     std::string error;
     ASSERT_TRUE(RegisterDevice("COM9", "rfc2217://devserver.example:4001", &error)) << error;
+    ASSERT_TRUE(RegisterDevice("COM4", "tcp://192.0.2.10:9100", &error)) << error;
     EXPECT_FALSE(RegisterDevice("COM8", "rfc2217://devserver.example:99999", &error));
+    EXPECT_FALSE(RegisterDevice("COM7", "tcp://192.0.2.10:9100/", &error));
     // Written by hand, as a user might: not listed and not opened.
     ASSERT_EQ(::symlink("rfc2217://bad host:1", (dir_ + "/COM5").c_str()), 0);
 
     char list[256] = {};
     const DWORD size = QueryDosDeviceA(nullptr, list, sizeof list);
-    EXPECT_EQ(std::string(list, size), std::string("COM9\0\0", 6));
+    EXPECT_EQ(std::string(list, size), std::string("COM4\0COM9\0\0", 11));
     EXPECT_EQ(ResolveDevice("com9"), "rfc2217://devserver.example:4001");
+    EXPECT_EQ(ResolveDevice("com4"), "tcp://192.0.2.10:9100");
 
     SetLastError(0);
     EXPECT_EQ(CreateFileA("\\\\.\\COM5", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,

@@ -161,15 +161,10 @@ TEST_F(ScriptedNetworkPort, AnOpenThatCannotBeCompletedFailsWithTheSystemsText) 
 }
 
 TEST_F(ScriptedNetworkPort, ARefusedConnectionReadsAsAMissingDevice) {
-    // A bound socket that does not listen refuses every connection.
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    EXPECT_EQ(Open(ntohs(address.sin_port)), INVALID_HANDLE_VALUE);
+    uint16_t port = 0;
+    const int fd = BoundLoopbackSocket(&port);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(Open(port), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(TextOf(GetLastError()), std::strerror(ECONNREFUSED));
     ::close(fd);

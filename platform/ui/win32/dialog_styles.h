@@ -1,9 +1,7 @@
 #pragma once
-// A dialog template of our resources in the system's in-memory form (DLGTEMPLATE and
-// its DLGITEMTEMPLATE records, with the font), for CreateDialogIndirectParamA. Pure:
-// no windows.h, so that it is tested on every platform.
+// The system's window classes and style bits of our dialog templates, as the resource
+// script writes them. Pure: no windows.h, so that it is tested on every platform.
 #include <cstdint>
-#include <vector>
 
 #include "platform/ui/resources.h"
 
@@ -22,7 +20,7 @@ constexpr uint32_t BsDefPushButton = 0x1u, BsGroupBox = 0x7u, BsCenter = 0x300u;
 constexpr uint32_t SsCenter = 0x1u, SsIcon = 0x3u;
 constexpr uint32_t EsCenter = 0x1u, EsMultiLine = 0x4u, EsAutoHScroll = 0x80u, EsReadOnly = 0x800u,
                    EsWantReturn = 0x1000u;
-constexpr uint32_t CbsDropDown = 0x2u, CbsAutoHScroll = 0x40u;
+constexpr uint32_t CbsDropDown = 0x2u, CbsSort = 0x100u;
 }  // namespace ws
 
 // The predefined window classes, as ordinals.
@@ -34,15 +32,14 @@ struct ItemStyle {
     uint32_t exStyle = 0;
 };
 
-// The class and styles of a control. A combo box is built without the system's own
-// sorting: the framework keeps the items in their order and hands them over as they are.
+// The class and styles of a control: exactly the styles its template lists. A sorted
+// combo box gets the system's CBS_SORT; the backend still inserts the items at the
+// framework's own positions, so both keep one order.
 ItemStyle ControlItemStyle(const ControlTemplate& control);
+// The class's name in a resource script ("Button", "Edit", ...).
+const char* ControlClassName(ControlClass windowClass);
 // The dialog's own styles; it is created hidden and shown once initialised.
 uint32_t DialogStyle(const DialogTemplate& dialog);
 uint32_t DialogExStyle(const DialogTemplate& dialog);
-
-// The whole template, 4-byte aligned records. Texts are widened byte by byte; the
-// backend sets any text with bytes above 127 again in the system's code page.
-std::vector<uint8_t> DialogTemplateBytes(const DialogTemplate& dialog);
 
 }  // namespace posbench::ui::win32

@@ -1,6 +1,7 @@
-// The system's forms of our resources: the in-memory dialog template, the icon file and
-// the resource script. Expected bytes are written out from the documented layouts.
-#include "platform/ui/win32/dialog_template_bytes.h"
+// The system's forms of our resources: the styles of the dialog templates, the icon file
+// and the resource script. Expected bytes and script lines are written out from the
+// documented layouts.
+#include "platform/ui/win32/dialog_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,49 +24,7 @@ uint32_t DwordAt(const std::vector<uint8_t>& b, size_t at) {
     return WordAt(b, at) | (static_cast<uint32_t>(WordAt(b, at + 2)) << 16);
 }
 
-TEST(DialogTemplateBytes, HeaderFontAndAlignedItems) {
-    DialogTemplate d;
-    d.caption = "Ab";
-    d.x = 0;
-    d.y = 0;
-    d.cx = 320;
-    d.cy = 297;
-    d.styles = dialog_style::Caption | dialog_style::SystemMenu | dialog_style::ModalFrame |
-               dialog_style::MinimizeBox | dialog_style::AppWindow;
-    d.controls = {PushButton("OK", IDOK, 178, 7, 50, 14),
-                  IconControl(128, IDC_STATIC, 11, 17, 20, 20)};
-    const std::vector<uint8_t> b = DialogTemplateBytes(d);
-    // WS_POPUP|WS_CAPTION|WS_SYSMENU|WS_MINIMIZEBOX|DS_MODALFRAME|DS_SETFONT|DS_3DLOOK
-    EXPECT_EQ(DwordAt(b, 0), 0x80CA00C4u);
-    EXPECT_EQ(DwordAt(b, 4), 0x00040000u);  // WS_EX_APPWINDOW
-    EXPECT_EQ(WordAt(b, 8), 2);             // items
-    EXPECT_EQ(WordAt(b, 14), 320);
-    EXPECT_EQ(WordAt(b, 16), 297);
-    EXPECT_EQ(WordAt(b, 18), 0);  // no menu
-    EXPECT_EQ(WordAt(b, 20), 0);  // dialog class
-    EXPECT_EQ(WordAt(b, 22), 'A');
-    EXPECT_EQ(WordAt(b, 24), 'b');
-    EXPECT_EQ(WordAt(b, 26), 0);
-    EXPECT_EQ(WordAt(b, 28), 8);  // points, then "MS Sans Serif" and its zero
-    EXPECT_EQ(WordAt(b, 30), 'M');
-    const size_t fontEnd = 30 + 2 * 14;
-    const size_t item = (fontEnd + 3) / 4 * 4;
-    EXPECT_EQ(DwordAt(b, item), 0x50010000u);  // WS_CHILD|WS_VISIBLE|WS_TABSTOP, BS_PUSHBUTTON
-    EXPECT_EQ(WordAt(b, item + 8), 178);
-    EXPECT_EQ(WordAt(b, item + 16), IDOK);
-    EXPECT_EQ(WordAt(b, item + 18), 0xFFFF);
-    EXPECT_EQ(WordAt(b, item + 20), 0x0080);  // BUTTON
-    EXPECT_EQ(WordAt(b, item + 22), 'O');
-    const size_t icon = (item + 22 + 6 + 2 + 3) / 4 * 4;  // "OK\0", no creation data
-    EXPECT_EQ(DwordAt(b, icon), 0x50000003u);             // SS_ICON
-    EXPECT_EQ(WordAt(b, icon + 16), 0xFFFF);              // IDC_STATIC
-    EXPECT_EQ(WordAt(b, icon + 20), 0x0082);              // STATIC
-    EXPECT_EQ(WordAt(b, icon + 22), 0xFFFF);              // the icon, by number
-    EXPECT_EQ(WordAt(b, icon + 24), 128);
-    EXPECT_EQ(b.size(), icon + 28);
-}
-
-TEST(DialogTemplateBytes, ControlStylesFromTemplateStyles) {
+TEST(DialogStyles, ControlStylesAreExactlyTheListedOnes) {
     struct Case {
         ControlTemplate control;
         ControlClass windowClass;
@@ -84,7 +43,9 @@ TEST(DialogTemplateBytes, ControlStylesFromTemplateStyles) {
         {ComboBox(
              1008, 0, 0, 1, 1,
              style::DropDown | style::Sorted | style::VScroll | style::TabStop | style::Disabled),
-         ControlClass::ComboBox, 0x58210042u, 0},
+         ControlClass::ComboBox, 0x58210102u, 0},  // CBS_SORT|CBS_DROPDOWN, nothing more
+        {ComboBox(1009, 0, 0, 1, 1, style::DropDown | style::TabStop), ControlClass::ComboBox,
+         0x50010002u, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control.text + " " + std::to_string(c.control.id));
@@ -139,6 +100,47 @@ TEST(IconFile, TooManyColoursIsRefused) {
     std::string error;
     EXPECT_FALSE(IconFileBytes(icon, &error));
     EXPECT_EQ(error, "more than 16 colours");
+}
+
+TEST(DialogStyles, DialogStylesAndFont) {
+    DialogTemplate d;
+    d.styles = dialog_style::Caption | dialog_style::SystemMenu | dialog_style::ModalFrame |
+               dialog_style::MinimizeBox | dialog_style::AppWindow;
+    // WS_POPUP|WS_CAPTION|WS_SYSMENU|WS_MINIMIZEBOX|DS_MODALFRAME|DS_SETFONT|DS_3DLOOK
+    EXPECT_EQ(DialogStyle(d), 0x80CA00C4u);
+    EXPECT_EQ(DialogExStyle(d), 0x00040000u);  // WS_EX_APPWINDOW
+}
+
+TEST(ResourceScript, DialogsAreWrittenAsDialogExResourcesInTemplateOrder) {
+    ResourceSet r;
+    DialogTemplate d;
+    d.id = 100;
+    d.caption = "About \"V\"";
+    d.cx = 235;
+    d.cy = 55;
+    d.styles = dialog_style::Caption | dialog_style::SystemMenu | dialog_style::ModalFrame;
+    d.controls = {
+        IconControl(128, IDC_STATIC, 11, 17, 20, 20),
+        LText("Note:\r\tSet", IDC_STATIC, 40, 10, 119, 8),
+        DefPushButton("OK", IDOK, 178, 7, 50, 24, style::TabStop | style::Group),
+        PushButton("Hidden", 1000, 1, 2, 3, 4, style::Hidden),
+    };
+    r.dialogs.push_back(d);
+    const std::string rc = ResourceScript(r, {});
+    const std::string expected =
+        "100 DIALOGEX 0, 0, 235, 55\n"
+        "STYLE 0x80C800C4\n"
+        "CAPTION \"About \"\"V\"\"\"\n"
+        "FONT 8, \"MS Sans Serif\"\n"
+        "BEGIN\n"
+        "  CONTROL 128, -1, \"Static\", 0x50000003, 11, 17, 20, 20, 0x00000000\n"
+        "  CONTROL \"Note:\\015\\011Set\", -1, \"Static\", 0x50000000, 40, 10, 119, 8, "
+        "0x00000000\n"
+        "  CONTROL \"OK\", 1, \"Button\", 0x50030001, 178, 7, 50, 24, 0x00000000\n"
+        "  CONTROL \"Hidden\", 1000, \"Button\", 0x40000000 | NOT 0x10000000, 1, 2, 3, 4, "
+        "0x00000000\n"
+        "END\n";
+    EXPECT_NE(rc.find(expected), std::string::npos) << rc;
 }
 
 TEST(ResourceScript, VersionStringsAndIcon) {

@@ -1,34 +1,7 @@
-#include "platform/ui/win32/dialog_template_bytes.h"
-
-#include <string>
+#include "platform/ui/win32/dialog_styles.h"
 
 namespace posbench::ui::win32 {
 namespace {
-
-class Writer {
-  public:
-    void Word(uint16_t v) {
-        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    void Dword(uint32_t v) {
-        Word(static_cast<uint16_t>(v & 0xFFFF));
-        Word(static_cast<uint16_t>(v >> 16));
-    }
-    void Short(int v) { Word(static_cast<uint16_t>(static_cast<int16_t>(v))); }
-    void Text(const std::string& text) {
-        for (unsigned char c : text) Word(c);
-        Word(0);
-    }
-    void Ordinal(uint16_t v) {
-        Word(0xFFFF);
-        Word(v);
-    }
-    void AlignDword() {
-        while (bytes.size() % 4 != 0) bytes.push_back(0);
-    }
-    std::vector<uint8_t> bytes;
-};
 
 uint32_t CommonStyle(unsigned s) {
     uint32_t style = ws::Child;
@@ -74,8 +47,8 @@ ItemStyle ControlItemStyle(const ControlTemplate& c) {
             break;
         case ControlKind::ComboBox:
             item.windowClass = ControlClass::ComboBox;
-            item.style |= ws::CbsAutoHScroll;
             if (s & style::DropDown) item.style |= ws::CbsDropDown;
+            if (s & style::Sorted) item.style |= ws::CbsSort;
             break;
     }
     return item;
@@ -94,38 +67,18 @@ uint32_t DialogExStyle(const DialogTemplate& d) {
     return (d.styles & dialog_style::AppWindow) ? ws::ExAppWindow : 0;
 }
 
-std::vector<uint8_t> DialogTemplateBytes(const DialogTemplate& d) {
-    Writer w;
-    w.Dword(DialogStyle(d));
-    w.Dword(DialogExStyle(d));
-    w.Word(static_cast<uint16_t>(d.controls.size()));
-    w.Short(d.x);
-    w.Short(d.y);
-    w.Short(d.cx);
-    w.Short(d.cy);
-    w.Word(0);  // no menu
-    w.Word(0);  // the dialog class
-    w.Text(d.caption);
-    w.Word(static_cast<uint16_t>(d.fontPoints));
-    w.Text(d.fontName);
-    for (const ControlTemplate& c : d.controls) {
-        w.AlignDword();
-        const ItemStyle item = ControlItemStyle(c);
-        w.Dword(item.style);
-        w.Dword(item.exStyle);
-        w.Short(c.x);
-        w.Short(c.y);
-        w.Short(c.cx);
-        w.Short(c.cy);
-        w.Word(static_cast<uint16_t>(c.id));  // IDC_STATIC is 0xFFFF
-        w.Ordinal(static_cast<uint16_t>(item.windowClass));
-        if (c.kind == ControlKind::Icon)
-            w.Ordinal(static_cast<uint16_t>(c.iconId));
-        else
-            w.Text(c.text);
-        w.Word(0);  // no creation data
+const char* ControlClassName(ControlClass windowClass) {
+    switch (windowClass) {
+        case ControlClass::Button:
+            return "Button";
+        case ControlClass::Edit:
+            return "Edit";
+        case ControlClass::ComboBox:
+            return "ComboBox";
+        case ControlClass::Static:
+            break;
     }
-    return w.bytes;
+    return "Static";
 }
 
 }  // namespace posbench::ui::win32

@@ -1,0 +1,26 @@
+#!/bin/sh
+# The guest's first process: loads the drivers, mounts the host's tree (read only) and
+# the host's output folder, and runs the host's script run.sh from that folder inside
+# the host's tree, with the guest's own proc, sys, dev and a fresh /tmp (the output
+# folder is /tmp/out there). Its exit code goes to the output folder as exit-code; then
+# the guest powers off.
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+for module in $(cat /lib/modules/order); do
+  insmod /lib/modules/$module.ko || echo "guest: insmod $module failed"
+done
+mount -t 9p -o trans=virtio,version=9p2000.L,ro host /host
+mount -t 9p -o trans=virtio,version=9p2000.L out /out
+mount -t proc proc /host/proc
+mount -t sysfs sys /host/sys
+mount -t devtmpfs dev /host/dev
+mount -t tmpfs tmp /host/tmp
+mkdir -p /host/dev/pts /host/tmp/out
+mount -t devpts devpts /host/dev/pts
+mount -o bind /out /host/tmp/out
+echo "guest: ready"
+chroot /host /bin/sh /tmp/out/run.sh < /dev/console > /dev/console 2>&1
+echo "$?" > /out/exit-code
+echo "guest: done"
+poweroff -f
