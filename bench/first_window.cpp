@@ -84,9 +84,5 @@ std::optional<WindowStart> StartUntilMapped(Display* display, const std::vector<
                        usage.ru_maxrss / 1024.0};
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 }  // namespace posbench::bench

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace posbench::bench {
 
 struct WindowStart {
@@ -21,7 +23,5 @@ struct WindowStart {
 std::optional<WindowStart> StartUntilMapped(Display* display, const std::vector<std::string>& argv,
                                             const std::string& dir, const std::string& title,
                                             int settleMs, int limitMs);
-
-double Median(std::vector<double> values);
 
 }  // namespace posbench::bench

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/counting_printer_calls.h"
 #include "platform/ui/message_box.h"
 #include "printer/printer_device_calls.h"
 #include "printer/printer_link.h"
@@ -23,18 +24,6 @@ constexpr int kMostJobs = 500;
 class NoBoxes : public posbench::ui::MessageBoxPresenter {
   public:
     int Present(const posbench::ui::MessageBoxRequest&) override { return IDOK; }
-};
-
-// The system's calls, counting the bytes each write reports taken.
-class CountingCalls : public posbench::printer::PrinterDeviceCalls {
-  public:
-    BOOL WriteFile(HANDLE handle, const void* data, DWORD count, DWORD* written,
-                   void* overlapped) override {
-        const BOOL ok = PrinterDeviceCalls::WriteFile(handle, data, count, written, overlapped);
-        taken += *written;
-        return ok;
-    }
-    long taken = 0;
 };
 
 struct Outcome {
@@ -53,7 +42,7 @@ Outcome Measure(const std::vector<std::string>& options) {
     args.insert(args.end(), options.begin(), options.end());
     if (!printer.Start(args) || !printer.WaitForLine("COM3 -> ", 10'000)) return outcome;
 
-    CountingCalls calls;
+    posbench::bench::CountingPrinterCalls calls;
     const posbench::printer::ScopedPrinterDeviceCalls counting(calls);
     CPrinterLink link;
     outcome.opened = link.OpenPort("COM3") != 0;

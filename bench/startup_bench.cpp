@@ -32,6 +32,8 @@ constexpr int kDefaultRounds = 7;
 // is ended, so that the peak resident memory covers its first paint.
 constexpr int kSettleMs = 400;
 constexpr int kMapLimitMs = 10000;
+constexpr double kTimeTarget = 1.15;
+constexpr double kMemoryTarget = 1.10;
 
 struct Program {
     std::string name;
@@ -127,13 +129,19 @@ int main(int argc, char** argv) {
     }
     for (const std::string& name : missing)
         std::printf("  %-10s not installed (apt-get install %s)\n", name.c_str(), name.c_str());
-    // Targets: mapped within 1.15x the bare window, under 10 MB at the peak.
+    // Targets: mapped within 1.15x the bare window's time, and a peak resident memory
+    // within 1.10x the bare window's, both measured in this run.
     for (std::size_t i = 1; i < 3; ++i) {
         const Program& tool = programs[i];
-        const bool fast = floorMs > 0 && !tool.ms.empty() && Median(tool.ms) <= 1.15 * floorMs;
-        const bool small = !tool.maxRssMb.empty() && Median(tool.maxRssMb) < 10.0;
-        std::printf("target %s: within 1.15x %s, under 10 MB %s\n", tool.name.c_str(),
-                    fast ? "met" : "NOT met", small ? "met" : "NOT met");
+        const double timeRatio = floorMs > 0 && !tool.ms.empty() ? Median(tool.ms) / floorMs : 0;
+        const double memoryRatio =
+            floorMb > 0 && !tool.maxRssMb.empty() ? Median(tool.maxRssMb) / floorMb : 0;
+        const auto verdict = [](double ratio, double limit) {
+            return ratio > 0 && ratio <= limit ? "met" : "not met";
+        };
+        std::printf("target %s: time %.2fx (within %.2fx) %s, memory %.2fx (within %.2fx) %s\n",
+                    tool.name.c_str(), timeRatio, kTimeTarget, verdict(timeRatio, kTimeTarget),
+                    memoryRatio, kMemoryTarget, verdict(memoryRatio, kMemoryTarget));
     }
 
     posbench::comm::UnregisterDevice("COM3");

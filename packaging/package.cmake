@@ -17,6 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The receipt images of the virtual printer are drawn with this font.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The tools load the sound library when they first play a sound; without it they are silent.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
 # CPack puts the summary first and turns the empty line into the paragraph mark.
 set(CPACK_PACKAGE_DESCRIPTION
   "Valmora asks a scale that speaks the NCI weight protocol for its weight on a

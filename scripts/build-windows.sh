@@ -28,6 +28,7 @@ for wave in welcom98 startsnd nocomm message ps DrawerClose; do
   cp "$dir/printer/$wave.wav" "$dist/"
 done
 cp "$top/scripts/windows-readme.txt" "$dist/README.txt"
+cp "$top/LICENSE" "$dist/LICENSE.txt"
 # Only the system's own DLLs may be needed.
 for exe in "$dist"/*.exe; do
   if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name' |

@@ -18,16 +18,18 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
+# The two windows stand side by side, Valmora on the left half of the screen and Corvane
+# on the right, so that neither covers the other.
 if [ "${1:-}" = "--hardware" ]; then
-  (cd build/printer && ./corvane) &
-  build/scale/valmora
+  (cd build/printer && POSBENCH_WINDOW_SIDE=right exec ./corvane) &
+  POSBENCH_WINDOW_SIDE=left build/scale/valmora
   wait
   exit 0
 fi
 
 keep=()
 [ "${1:-}" = "--keep" ] && keep=(--keep)
-bash scripts/demo-corvane.sh build "${keep[@]}" &
+POSBENCH_WINDOW_SIDE=right bash scripts/demo-corvane.sh build "${keep[@]}" &
 corvane_demo=$!
-bash scripts/demo-valmora.sh build "${keep[@]}"
+POSBENCH_WINDOW_SIDE=left bash scripts/demo-valmora.sh build "${keep[@]}"
 wait "$corvane_demo"

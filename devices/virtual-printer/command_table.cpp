@@ -1,5 +1,9 @@
 #include "devices/virtual-printer/command_table.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace posbench::vprinter {
 namespace {
 constexpr uint8_t ESC = 0x1B, GS = 0x1D, FS = 0x1C, DLE = 0x10, DC2 = 0x12;
@@ -168,10 +172,39 @@ Measure RealTimeRequest(const uint8_t* p, size_t n) {
 }
 }  // namespace
 
+namespace {
+// The rows of the table by their first two bytes, in table order: the decoder looks up
+// a row for every command (again at each piece of one that arrives in pieces), and a
+// scan of the whole table each time was most of its work.
+struct PrefixRow {
+    uint16_t prefix;
+    uint16_t row;
+    bool operator<(const PrefixRow& other) const { return prefix < other.prefix; }
+};
+
+constexpr uint16_t Prefix(uint8_t first, uint8_t second) {
+    return static_cast<uint16_t>(first << 8 | second);
+}
+
+const std::vector<PrefixRow>& RowsByPrefix() {
+    static const std::vector<PrefixRow> rows = [] {
+        std::vector<PrefixRow> sorted;
+        for (uint16_t i = 0; i < std::size(kSpecs); ++i)
+            sorted.push_back({Prefix(kSpecs[i].first, kSpecs[i].second), i});
+        std::stable_sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    return rows;
+}
+}  // namespace
+
 const CommandSpec* FindCommandSpec(const uint8_t* p, size_t n, bool* needMore) {
     *needMore = false;
-    for (const CommandSpec& spec : kSpecs) {
-        if (spec.first != p[0] || spec.second != p[1]) continue;
+    const std::vector<PrefixRow>& rows = RowsByPrefix();
+    const PrefixRow key{Prefix(p[0], p[1]), 0};
+    for (auto it = std::lower_bound(rows.begin(), rows.end(), key);
+         it != rows.end() && it->prefix == key.prefix; ++it) {
+        const CommandSpec& spec = kSpecs[it->row];
         if (spec.third < 0) return &spec;
         if (n < 3) {
             *needMore = true;

@@ -2,38 +2,11 @@
 
 #include <cstdlib>
 
+#include "devices/line/command_options.h"
+#include "devices/virtual-printer/printer_model.h"
 #include "platform/comm/device_namespace.h"
 
 namespace posbench::vprinter {
-namespace {
-
-// --paper, --cover and --error: the condition the status answers report. kNotMine for
-// any other option.
-posbench::line::OptionResult ParseStateOption(const std::vector<std::string>& args,
-                                              std::size_t& i, PrinterState& state,
-                                              std::string& error) {
-    using posbench::line::OptionResult;
-    const std::string& arg = args[i];
-    if (arg != "--paper" && arg != "--cover" && arg != "--error") return OptionResult::kNotMine;
-    const std::string value = i + 1 < args.size() ? args[++i] : "";
-    if (arg == "--paper" && value == "near-end") {
-        state.paper = Paper::kNearEnd;
-    } else if (arg == "--paper" && value == "out") {
-        state.paper = Paper::kOut;
-    } else if (arg == "--cover" && value == "open") {
-        state.coverOpen = true;
-    } else if (arg == "--error" && value == "cutter") {
-        state.cutterError = true;
-    } else {
-        const char* values = arg == "--paper" ? "near-end or out" : arg == "--cover" ? "open" : "cutter";
-        error = arg + " takes " + values + (value.empty() ? "" : ", not " + value);
-        return OptionResult::kBad;
-    }
-    return OptionResult::kTaken;
-}
-
-}  // namespace
-
 const std::string kPrinterUsage =
     "usage: virtual-printer NAME [options]\n"
     "       virtual-printer --attach TTY [options]\n"
@@ -56,77 +29,88 @@ const std::string kPrinterUsage =
     "                     it still reads and answers the status questions)\n" +
     posbench::line::NetworkLineUsage(kPrinterOwnLine);
 
+namespace {
+
+// --paper, --cover and --error: the condition the status answers report.
+bool TakeCondition(const std::string& option, const std::string& value, PrinterState& state,
+                   std::string& error) {
+    if (option == "--paper" && value == "near-end") {
+        state.paper = Paper::kNearEnd;
+    } else if (option == "--paper" && value == "out") {
+        state.paper = Paper::kOut;
+    } else if (option == "--cover" && value == "open") {
+        state.coverOpen = true;
+    } else if (option == "--error" && value == "cutter") {
+        state.cutterError = true;
+    } else {
+        const char* values = option == "--paper" ? "near-end or out"
+                             : option == "--cover" ? "open"
+                                                   : "cutter";
+        error = option + " takes " + values + ", not " + value;
+        return false;
+    }
+    return true;
+}
+
+
+bool TakeCutterGap(const std::string& value, double& gapMm, std::string& error) {
+    char* end = nullptr;
+    const double mm = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(mm >= 0 && mm <= 100)) {
+        error = "--cutter-gap-mm takes millimetres from 0 to 100, not " + value;
+        return false;
+    }
+    gapMm = mm;
+    return true;
+}
+
+bool TakeModel(const std::string& value, std::string& model, std::string& error) {
+    if (!FindPrinterModel(value)) {
+        error = "no model " + value + " (models: " + PrinterModelNames() + ")";
+        return false;
+    }
+    model = value;
+    return true;
+}
+
+const posbench::line::CommandOptions<PrinterOptions>& PrinterCommandOptions() {
+    using posbench::line::CountOption;
+    using posbench::line::FlagOption;
+    using P = PrinterOptions;
+    static const posbench::line::CommandOptions<PrinterOptions> table = {
+        {"--out", true,
+         [](P& o, const std::string& v, std::string&) {
+             o.outDir = v;
+             return true;
+         }},
+        FlagOption<P>("--offline", [](P& o) -> bool& { return o.offline; }),
+        CountOption<P>("--offline-after", [](P& o) -> long& { return o.offlineAfter; }),
+        CountOption<P>("--busy-after", [](P& o) -> long& { return o.busyAfter; }),
+        CountOption<P>("--busy-ms", [](P& o) -> int& { return o.busyMs; }),
+        {"--model", true,
+         [](P& o, const std::string& v, std::string& e) { return TakeModel(v, o.model, e); }},
+        {"--cutter-gap-mm", true,
+         [](P& o, const std::string& v, std::string& e) { return TakeCutterGap(v, o.cutterGapMm, e); }},
+        posbench::line::PortFlagOption<P>("--tcp", [](P& o) -> bool& { return o.tcp; },
+                                          [](P& o) -> std::uint16_t& { return o.tcpPort; }),
+        {"--paper", true,
+         [](P& o, const std::string& v, std::string& e) { return TakeCondition("--paper", v, o.state, e); }},
+        {"--cover", true,
+         [](P& o, const std::string& v, std::string& e) { return TakeCondition("--cover", v, o.state, e); }},
+        {"--error", true,
+         [](P& o, const std::string& v, std::string& e) { return TakeCondition("--error", v, o.state, e); }},
+    };
+    return table;
+}
+
+}  // namespace
+
 bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& options,
                          std::string& error) {
     options = PrinterOptions{};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--offline") {
-            options.offline = true;
-            continue;
-        }
-        const auto tcp = posbench::line::ParsePortFlag(arg, "--tcp", options.tcp, options.tcpPort, error);
-        if (tcp == posbench::line::OptionResult::kBad) return false;
-        if (tcp == posbench::line::OptionResult::kTaken) continue;
-        posbench::line::OptionResult taken = ParseStateOption(args, i, options.state, error);
-        if (taken == posbench::line::OptionResult::kNotMine)
-            taken = posbench::line::ParseNetworkLineOption(args, i, options.network, error);
-        switch (taken) {
-            case posbench::line::OptionResult::kTaken:
-                continue;
-            case posbench::line::OptionResult::kBad:
-                return false;
-            case posbench::line::OptionResult::kNotMine:
-                break;
-        }
-        if (arg.empty() || arg[0] != '-') {
-            if (!options.name.empty()) {
-                error = "more than one name: " + arg;
-                return false;
-            }
-            options.name = arg;
-            continue;
-        }
-        if (arg != "--out" && arg != "--busy-after" && arg != "--busy-ms" &&
-            arg != "--offline-after" && arg != "--model" && arg != "--cutter-gap-mm") {
-            error = "unknown option " + arg;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        if (arg == "--out") {
-            options.outDir = value;
-            continue;
-        }
-        if (arg == "--model") {
-            options.model = value;
-            continue;
-        }
-        if (arg == "--cutter-gap-mm") {
-            char* end = nullptr;
-            const double mm = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(mm >= 0 && mm <= 100)) {
-                error = arg + " takes millimetres from 0 to 100, not " + value;
-                return false;
-            }
-            options.cutterGapMm = mm;
-            continue;
-        }
-        long number = 0;
-        if (!posbench::line::ParseOptionCount(value, number)) {
-            error = arg + " takes a number, not " + value;
-            return false;
-        }
-        if (arg == "--busy-after")
-            options.busyAfter = number;
-        else if (arg == "--offline-after")
-            options.offlineAfter = number;
-        else
-            options.busyMs = static_cast<int>(number);
-    }
+    if (!posbench::line::ParseCommandLine(PrinterCommandOptions(), args, options, options.network,
+                                          options.name, error))
+        return false;
     const bool attached = !options.network.attach.empty();
     if (options.name.empty() && !attached) {
         error = "no device name";

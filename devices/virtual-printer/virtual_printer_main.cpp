@@ -69,13 +69,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string& name = options.name;
+    // The options have checked the model by its name.
     std::optional<posbench::vprinter::PrinterModel> model =
         posbench::vprinter::FindPrinterModel(options.model);
-    if (!model) {
-        std::cerr << "virtual-printer: no model " << options.model
-                  << " (models: " << posbench::vprinter::PrinterModelNames() << ")\n";
-        return 2;
-    }
     if (options.cutterGapMm >= 0) model->cutterGapMm = options.cutterGapMm;
     std::error_code made;
     std::filesystem::create_directories(options.outDir, made);

@@ -1,12 +1,75 @@
 #include "devices/virtual-scale/scale_options.h"
 
+#include <algorithm>
+
+#include "devices/line/command_options.h"
+
 namespace posbench::vscale {
+namespace {
+
+// The tool reads at most 16 bytes of a reply: LF, the weight, a two-letter unit, CR, LF,
+// two status bytes, CR and ETX leave six for the weight, so that the H reply, one
+// decimal longer, still ends inside them.
+constexpr std::size_t kWeightFieldWidth = 6;
+
+bool TakeWeight(const std::string& value, std::string& weight, std::string& error) {
+    const bool digitsAndPoint =
+        std::all_of(value.begin(), value.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    if (!digitsAndPoint || std::count(value.begin(), value.end(), '.') != 1 || value.size() < 2 ||
+        value.size() > kWeightFieldWidth) {
+        error = "--weight takes digits with one decimal point, at most " +
+                std::to_string(kWeightFieldWidth) + " characters (01.23), not " + value;
+        return false;
+    }
+    weight = value;
+    return true;
+}
+
+// Status bytes may be ones a real scale never sends, but not the bytes that frame a
+// reply: those would make it another reply (--garbage and --extra damage replies).
+bool TakeStatus(const std::string& value, std::string& status, std::string& error) {
+    if (value.size() < 2 || value.find_first_of("\n\r\x03") != std::string::npos) {
+        error = "--status takes two or more characters, none of them LF, CR or ETX";
+        return false;
+    }
+    status = value;
+    return true;
+}
+
+const posbench::line::CommandOptions<ScaleOptions>& ScaleCommandOptions() {
+    using posbench::line::CountOption;
+    using posbench::line::FlagOption;
+    using S = ScaleOptions;
+    static const posbench::line::CommandOptions<ScaleOptions> table = {
+        {"--weight", true,
+         [](S& o, const std::string& v, std::string& e) { return TakeWeight(v, o.settings.weight, e); }},
+        {"--unit", true,
+         [](S& o, const std::string& v, std::string&) {
+             o.settings.unit = v;
+             return true;
+         }},
+        {"--status", true,
+         [](S& o, const std::string& v, std::string& e) { return TakeStatus(v, o.settings.status, e); }},
+        CountOption<S>("--delay", [](S& o) -> int& { return o.settings.delayMs; }),
+        CountOption<S>("--pause-after", [](S& o) -> int& { return o.settings.pauseAfter; }),
+        CountOption<S>("--pause", [](S& o) -> int& { return o.settings.pauseMs; }),
+        CountOption<S>("--extra", [](S& o) -> int& { return o.settings.extra; }),
+        CountOption<S>("--hangup-after", [](S& o) -> long& { return o.settings.hangupAfter; }),
+        FlagOption<S>("--silent", [](S& o) -> bool& { return o.settings.silent; }),
+        FlagOption<S>("--garbage", [](S& o) -> bool& { return o.settings.garbage; }),
+        FlagOption<S>("--need-dtr", [](S& o) -> bool& { return o.line.needDtr; }),
+    };
+    return table;
+}
+
+}  // namespace
 
 const std::string kScaleUsage =
     "usage: virtual-scale NAME [options]\n"
     "       virtual-scale --attach TTY [options]\n"
     "  NAME               device name to register, e.g. COM7\n"
-    "  --weight TEXT      weight with its decimal point (01.23); H asks for one more decimal\n"
+    "  --weight TEXT      digits with one decimal point, up to 6 characters (01.23);\n"
+    "                     H asks for one more decimal\n"
     "  --unit TEXT        unit (LB)\n"
     "  --status BYTES     status bytes, two or more characters (00)\n"
     "  --delay MS         wait before each reply\n"
@@ -22,73 +85,9 @@ const std::string kScaleUsage =
 bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& options,
                        std::string& error) {
     options = ScaleOptions{};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--silent") {
-            options.settings.silent = true;
-            continue;
-        }
-        if (arg == "--garbage") {
-            options.settings.garbage = true;
-            continue;
-        }
-        if (arg == "--need-dtr") {
-            options.line.needDtr = true;
-            continue;
-        }
-        switch (posbench::line::ParseNetworkLineOption(args, i, options.line.network, error)) {
-            case posbench::line::OptionResult::kTaken:
-                continue;
-            case posbench::line::OptionResult::kBad:
-                return false;
-            case posbench::line::OptionResult::kNotMine:
-                break;
-        }
-        if (arg.rfind("--", 0) != 0) {
-            if (!options.name.empty()) {
-                error = "more than one name: " + arg;
-                return false;
-            }
-            options.name = arg;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        if (arg == "--weight") {
-            options.settings.weight = value;
-        } else if (arg == "--unit") {
-            options.settings.unit = value;
-        } else if (arg == "--status") {
-            if (value.size() < 2) {
-                error = "--status takes two or more characters";
-                return false;
-            }
-            options.settings.status = value;
-        } else {
-            long number = 0;
-            if (!posbench::line::ParseOptionCount(value, number)) {
-                error = arg + " takes a number, not " + value;
-                return false;
-            }
-            if (arg == "--delay")
-                options.settings.delayMs = static_cast<int>(number);
-            else if (arg == "--pause-after")
-                options.settings.pauseAfter = static_cast<int>(number);
-            else if (arg == "--pause")
-                options.settings.pauseMs = static_cast<int>(number);
-            else if (arg == "--extra")
-                options.settings.extra = static_cast<int>(number);
-            else if (arg == "--hangup-after")
-                options.settings.hangupAfter = number;
-            else {
-                error = "unknown option " + arg;
-                return false;
-            }
-        }
-    }
+    if (!posbench::line::ParseCommandLine(ScaleCommandOptions(), args, options, options.line.network,
+                                          options.name, error))
+        return false;
     const bool attached = !options.line.network.attach.empty();
     if (options.name.empty() && !attached) {
         error = "no device name";

@@ -15,8 +15,7 @@ constexpr std::chrono::seconds kDrainGrace{2};
 
 }  // namespace
 
-SoundPlayer::SoundPlayer(SoundOutputFactory outputs)
-    : m_outputs(std::move(outputs)), m_thread([this] { Run(); }) {}
+SoundPlayer::SoundPlayer(SoundOutputFactory outputs) : m_outputs(std::move(outputs)) {}
 
 SoundPlayer::~SoundPlayer() {
     {
@@ -25,11 +24,14 @@ SoundPlayer::~SoundPlayer() {
         ++m_lastId;  // stops the sound playing now
     }
     m_requested.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 uint64_t SoundPlayer::Submit(std::shared_ptr<const WaveSound> sound) {
     std::lock_guard lock(m_mutex);
+    // The thread starts with the first request: a program that never plays a sound
+    // keeps no thread (nor its stack and memory pool) for it.
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     m_pending = Request{++m_lastId, std::move(sound)};
     m_requested.notify_all();
     return m_pending.id;

@@ -1,32 +1,8 @@
+#include "platform/ui/cmd_target.h"
+
 #include "platform/ui/backend.h"
-#include "platform/ui/dc.h"
-#include "platform/ui/message_map.h"
-#include "platform/ui/wnd.h"
 
 namespace posbench::ui {
-
-const MessageMapEntry* FindMessageEntry(const MessageMap* map, const Message& message) {
-    for (; map != nullptr; map = map->base != nullptr ? map->base() : nullptr) {
-        for (const MessageMapEntry* e = map->entries; e != nullptr && e->thunk != nullptr; ++e) {
-            if (e->firstMessage == WM_COMMAND) {
-                if (message.message == WM_COMMAND && e->code == HIWORD(message.wParam) &&
-                    e->id == LOWORD(message.wParam))
-                    return e;
-            } else if (message.message >= e->firstMessage && message.message <= e->lastMessage) {
-                return e;
-            }
-        }
-    }
-    return nullptr;
-}
-
-CWnd* WndFromHandle(HWND window) {
-    return window == nullptr ? nullptr : CWnd::FromHandle(window);
-}
-CDC* DcFromHandle(HDC dc) {
-    return CDC::FromHandle(dc);
-}
-
 namespace {
 int g_waitDepth = 0;
 void ShowWait() {

@@ -11,6 +11,7 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/cmd_target.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/static_text.h"

@@ -11,11 +11,13 @@
 //
 // The class declares DECLARE_MESSAGE_MAP() in its body. Handlers are ordinary member
 // functions with the signatures given by each ON_ macro below; they may be private.
-#include "platform/base/object.h"
+//
+// This header holds the tables and the macros that fill them; CCmdTarget, which looks a
+// message up in them, is in cmd_target.h. The macros name CWnd and CDC, which the file
+// that expands them includes.
 #include "platform/ui/ui_types.h"
 
-class CWnd;
-class CDC;
+class CCmdTarget;
 
 namespace posbench::ui {
 
@@ -26,8 +28,6 @@ struct Message {
 };
 
 }  // namespace posbench::ui
-
-class CCmdTarget;
 
 namespace posbench::ui {
 
@@ -51,30 +51,7 @@ struct MessageMap {
 // The entry of `map` (or of a base class's map) for the message, or null.
 const MessageMapEntry* FindMessageEntry(const MessageMap* map, const Message& message);
 
-// For the macros: turns the handles a message carries into the objects handlers take.
-CWnd* WndFromHandle(HWND window);
-CDC* DcFromHandle(HDC dc);
-
 }  // namespace posbench::ui
-
-class CCmdTarget : public CObject {
-  public:
-    CCmdTarget() = default;
-    CCmdTarget(const CCmdTarget&) = delete;
-    CCmdTarget& operator=(const CCmdTarget&) = delete;
-
-    // Runs the handler of the message from this object's map. FALSE when no entry
-    // matches; `result` then is untouched.
-    BOOL DispatchToMessageMap(const posbench::ui::Message& message, LRESULT* result);
-
-    // The hourglass while a long handler runs.
-    void BeginWaitCursor();
-    void EndWaitCursor();
-    void RestoreWaitCursor();
-
-    static const posbench::ui::MessageMap* GetThisMessageMap();
-    virtual const posbench::ui::MessageMap* GetMessageMap() const { return GetThisMessageMap(); }
-};
 
 #define DECLARE_MESSAGE_MAP()                                          \
   public:                                                              \
@@ -143,7 +120,7 @@ class CCmdTarget : public CObject {
     {WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC, 0, 0,                              \
      [](CCmdTarget* t, const ::posbench::ui::Message& m) -> LRESULT {         \
          return reinterpret_cast<LRESULT>(POSBENCH_THIS(t)->OnCtlColor(       \
-             ::posbench::ui::DcFromHandle(reinterpret_cast<HDC>(m.wParam)),   \
-             ::posbench::ui::WndFromHandle(reinterpret_cast<HWND>(m.lParam)), \
+             CDC::FromHandle(reinterpret_cast<HDC>(m.wParam)),                \
+             CWnd::FromHandle(reinterpret_cast<HWND>(m.lParam)),              \
              m.message - WM_CTLCOLORMSGBOX));                                 \
      }},

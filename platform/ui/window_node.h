@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/message_map.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/ui_types.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/launch/launch.h"
-#include "platform/ui/message_map.h"
+#include "platform/ui/cmd_target.h"
 #include "platform/ui/ui_types.h"
 
 class CMenu;

@@ -143,13 +143,13 @@ class ScaleLine(DeviceTest):
 
     def test_bytes_0xff_cross_both_ways(self):
         # An 8N1 line carries every byte value; Telnet doubles 0xFF on the way.
-        scale = self.start("scale", "COM7", "--line", "9600,8,N,1", "--weight", b"\xff1.2\xff")
+        scale = self.start("scale", "COM7", "--line", "9600,8,N,1", "--unit", b"\xffLB\xff")
         port = self.port(scale.url, baudrate=9600, bytesize=8, parity="N")
         port.write(b"\xff\xff\r")
         self.assertEqual(port.read(4), b"\n?\r\x03")
         self.assertTrue(wait_for(lambda: 'request "\\xFF\\xFF\\r"' in scale.log()), scale.log())
         port.write(b"W\r")
-        expected = b"\n\xff1.2\xffLB\r\n00\r\x03"
+        expected = b"\n01.23\xffLB\xff\r\n00\r\x03"
         self.assertEqual(port.read(len(expected)), expected)
 
     def test_one_tool_at_a_time_and_reconnects(self):

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -77,19 +78,44 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// The path without "." parts, doubled slashes, or ".." parts that follow a name.
+std::string NormalPath(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, slash - from);
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (part == ".." && absolute) {
+            // Above the root is the root.
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = slash + 1;
+    }
+    std::string normal = absolute ? "/" : "";
+    for (const std::string& part : parts)
+        normal += (normal.empty() || normal.back() == '/' ? "" : "/") + part;
+    return normal.empty() ? "." : normal;
+}
+
 // The absolute target of a symlink in dir, or "" when entry is not a symlink. A network
-// port's target is no path and stands as it is.
-std::string LinkTarget(const fs::path& dir, const fs::path& entry) {
-    std::error_code error;
-    const fs::path target = fs::read_symlink(entry, error);
-    if (error) return "";
-    if (IsNetworkPortTarget(target.string())) return target.string();
-    return (target.is_absolute() ? target : dir / target).lexically_normal().string();
+// port's target is no path and stands as it is. (Plain system calls rather than
+// std::filesystem: the tools list the namespace at start, and the library's file system
+// code would be paged in for this alone.)
+std::string LinkTarget(const std::string& dir, const std::string& entry) {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink((dir + "/" + entry).c_str(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "";
+    const std::string target(buffer, static_cast<std::size_t>(length));
+    if (IsNetworkPortTarget(target)) return target;
+    return NormalPath(target[0] == '/' ? target : dir + "/" + target);
 }
 
 // The names in the namespace folder (with only, just those spelling it), read with
 // readdir so that no path is built for a name that is not wanted.
-std::vector<std::string> ReadNames(const fs::path& dir, const std::string* only) {
+std::vector<std::string> ReadNames(const std::string& dir, const std::string* only) {
     std::vector<std::string> names;
     DIR* folder = ::opendir(dir.c_str());
     if (folder == nullptr) return names;
@@ -133,13 +159,13 @@ bool SameFolder(const struct stat& a, const struct stat& b) {
 // hundreds of entries for each; the names are kept and read again once the folder has
 // changed. A folder that changed in the last two seconds may change again within one
 // tick of the file clock without its times moving, so it is read but not kept then.
-std::vector<std::string> NamesSpelling(const fs::path& dir, const std::string& only) {
+std::vector<std::string> NamesSpelling(const std::string& dir, const std::string& only) {
     struct stat before {};
     if (::stat(dir.c_str(), &before) != 0) return {};
     {
         std::lock_guard<std::mutex> guard(g_keptLock);
         const auto& kept = Kept();
-        if (kept && kept->dir == dir.string() && SameFolder(kept->folder, before)) {
+        if (kept && kept->dir == dir && SameFolder(kept->folder, before)) {
             const auto found = kept->byFolded.find(Folded(only));
             return found == kept->byFolded.end() ? std::vector<std::string>() : found->second;
         }
@@ -150,7 +176,7 @@ std::vector<std::string> NamesSpelling(const fs::path& dir, const std::string& o
     const auto changed = std::max(before.st_mtim.tv_sec, before.st_ctim.tv_sec);
     struct stat after {};
     if (now.tv_sec - changed >= 2 && ::stat(dir.c_str(), &after) == 0 && SameFolder(before, after)) {
-        KeptNames kept{dir.string(), before, {}};
+        KeptNames kept{dir, before, {}};
         for (const std::string& name : names) kept.byFolded[Folded(name)].push_back(name);
         std::lock_guard<std::mutex> guard(g_keptLock);
         Kept() = std::move(kept);
@@ -165,10 +191,10 @@ std::vector<std::string> NamesSpelling(const fs::path& dir, const std::string& o
 // entries of that name, so that looking one name up does not read every link of a
 // namespace of hundreds.
 std::vector<DeviceEntry> ExplicitEntries(const std::string* only = nullptr) {
-    const fs::path dir = DeviceNamespaceDir();
+    const std::string dir = DeviceNamespaceDir();
     std::vector<DeviceEntry> entries;
     for (const std::string& name : only ? NamesSpelling(dir, *only) : ReadNames(dir, nullptr)) {
-        const std::string target = LinkTarget(dir, dir / name);
+        const std::string target = LinkTarget(dir, name);
         if (target.empty()) continue;
         entries.push_back({name, target, false, ClassifyTarget(target) == TargetKind::Device});
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Plays through ALSA. Opening never waits for a busy device and prints nothing when there
-// is no device: the player then stays silent.
+// is no device or no sound library: the player then stays silent.
 #include <string>
 
 #include "platform/sound/sound_output.h"
@@ -8,6 +8,8 @@
 typedef struct _snd_pcm snd_pcm_t;
 
 namespace posbench::sound {
+
+struct AlsaLibrary;
 
 class AlsaSoundOutput : public SoundOutput {
   public:
@@ -23,6 +25,7 @@ class AlsaSoundOutput : public SoundOutput {
 
   private:
     std::string m_device;
+    const AlsaLibrary* m_alsa = nullptr;  // loaded by the first Open
     snd_pcm_t* m_pcm = nullptr;
     size_t m_frameBytes = 0;
     bool m_draining = false;

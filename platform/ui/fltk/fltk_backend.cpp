@@ -102,8 +102,8 @@ class FltkBackend : public Backend {
     void ShowView(HWND dialog) override {
         DialogWindow* window = WindowOf(dialog);
         if (window == nullptr) return;
-        const Point centre = CentrePoint(WindowOf(dialog->owner));
-        window->position(centre.x - window->w() / 2, std::max(0, centre.y - window->h() / 2));
+        const Point origin = WindowOrigin(WindowOf(dialog->owner), window->w(), window->h());
+        window->position(origin.x, origin.y);
         if (dialog->owner != nullptr) window->set_modal();
         SetWindowIcons(window, dialog);
         window->show();

@@ -62,12 +62,19 @@ TEST(PrinterOptions, CommandLine) {
         {"COM3", "--busy-ms", "-1"},
         {"COM3", "--offline-after", "-1"},
         {"COM3", "--loud"},
+        {"COM3", "--offline=1"},
+        {"COM3", "--model", "75mm"},
+        {"COM3", "--cutter-gap-mm", "101"},
         {"../COM3"},
         {"COM3", "--line", "115200,8,N,1"},
         {"COM3", "--rfc2217", "--line", "115200,8,N"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(ParsePrinterOptions(args, options, error)) << ::testing::PrintToString(args);
+    EXPECT_FALSE(ParsePrinterOptions({"COM3", "--loud", "1"}, options, error));
+    EXPECT_EQ(error, "unknown option --loud");
+    EXPECT_TRUE(ParsePrinterOptions({"COM3", "--model", "58mm"}, options, error)) << error;
+    EXPECT_EQ(options.model, "58mm");
 }
 
 using Change = PrinterReadiness::Change;

@@ -129,6 +129,16 @@ TEST(ScaleOptions, CommandLine) {
         {"COM1", "--delay", "-4"},
         {"COM1", "--extra", "1x"},
         {"COM1", "--loud", "1"},
+        {"COM1", "-w"},
+        // The weight: digits with one decimal point that fit the reply's field.
+        {"COM1", "--weight", "9x9"},
+        {"COM1", "--weight", "12"},
+        {"COM1", "--weight", "1.2.3"},
+        {"COM1", "--weight", "."},
+        {"COM1", "--weight", "-1.23"},
+        {"COM1", "--weight", "1234.56"},
+        {"COM1", "--status", "0\r"},
+        {"COM1", "--status", "\n0"},
         // What a pseudo-terminal cannot carry needs the network line.
         {"COM1", "--need-dtr"},
         {"COM1", "--line", "9600,8,N,1"},
@@ -140,6 +150,22 @@ TEST(ScaleOptions, CommandLine) {
     };
     for (const auto& args : bad)
         EXPECT_FALSE(ParseScaleOptions(args, options, error)) << ::testing::PrintToString(args);
+
+    // The reason names what was wrong, not a consequence of it.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> reasons = {
+        {{"COM1", "--bogus"}, "unknown option --bogus"},
+        {{"COM1", "--bogus", "1"}, "unknown option --bogus"},
+        {{"COM1", "--delay"}, "--delay needs a value"},
+        {{"COM1", "--delay", "1.5"}, "--delay takes a whole number from 0 to 100000000, not 1.5"},
+    };
+    for (const auto& [args, reason] : reasons) {
+        EXPECT_FALSE(ParseScaleOptions(args, options, error));
+        EXPECT_EQ(error, reason) << ::testing::PrintToString(args);
+    }
+    for (const char* weight : {"0.5", "01.23", "123.45", "12345."}) {
+        EXPECT_TRUE(ParseScaleOptions({"COM1", "--weight", weight}, options, error)) << error;
+        EXPECT_EQ(options.settings.weight, weight);
+    }
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // Feeds arbitrary bytes to the virtual printer in pieces, as a serial line delivers
-// them, as one of its models, and draws every ticket it cuts: nothing may crash or grow
-// without bound.
+// them, as one of its models, lays out every ticket it cuts and draws the short ones in
+// memory (no file is written): nothing may crash or grow without bound.
 #include <cstddef>
 #include <cstdint>
 
 #include "devices/virtual-printer/command_log.h"
-#include "devices/virtual-printer/escpos_decoder.h"
 #include "devices/virtual-printer/glyph_cache.h"
 #include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/receipt_image.h"
 #include "devices/virtual-printer/receipt_layout.h"
 #include "devices/virtual-printer/receipt_text.h"
+#include "fuzz/printer_pieces.h"
 
 namespace {
 constexpr const char* kModels[] = {"default", "80mm", "58mm"};
@@ -21,9 +21,10 @@ posbench::vprinter::GlyphCache& Glyphs(const posbench::vprinter::PrinterModel& m
     return model.fontBWidth == 8 ? plain : narrow;
 }
 
-// Drawing is only worth its time on short receipts: a taller one runs the same code over
-// more rows, and a few feed commands can ask for metres of paper.
-constexpr int kTallestDrawn = 4000;
+// Drawing is only worth its time on a small page (6 cm of paper at 8 dots a millimetre):
+// a taller one runs the same code over more rows, and a few feed commands can ask for
+// metres of paper.
+constexpr int kTallestDrawn = 480;
 
 void Render(posbench::vprinter::ReceiptLayout& layout) {
     const posbench::vprinter::Receipt receipt = layout.TakeReceipt();
@@ -37,28 +38,15 @@ void Render(posbench::vprinter::ReceiptLayout& layout) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace posbench::vprinter;
     if (size == 0) return 0;
-    // The first byte chooses the size of the pieces and the model.
-    const size_t piece = 1 + data[0] % 64;
-    const PrinterModel model = *FindPrinterModel(kModels[(data[0] >> 6) % 3]);
-    ++data;
-    --size;
-    EscPosDecoder decoder;
-    ReceiptLayout layout(model);
-    std::vector<Command> commands;
-    auto handle = [&] {
+    // The first byte's top bits choose the model.
+    ReceiptLayout layout(*FindPrinterModel(kModels[(data[0] >> 6) % 3]));
+    DecodeInPieces(data, size, [&](const std::vector<Command>& commands) {
         for (const Command& c : commands) {
             (void)FormatCommandLine(c);
             std::string note;
             if (layout.Apply(c, &note)) Render(layout);
         }
-        commands.clear();
-    };
-    for (size_t at = 0; at < size; at += piece) {
-        decoder.Feed(data + at, size - at < piece ? size - at : piece, commands);
-        handle();
-    }
-    decoder.Finish(commands);
-    handle();
+    });
     Render(layout);
     return 0;
 }

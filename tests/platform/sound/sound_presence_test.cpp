@@ -1,0 +1,58 @@
+// Whether the default sound device can lead anywhere, from what a machine has: the
+// sound library is loaded only then.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/sound/alsa/sound_presence.h"
+
+namespace posbench::sound {
+namespace {
+
+struct Machine {
+    const char* rule;
+    std::set<std::string> paths;
+    std::map<std::string, std::string> env;
+    bool mayPlay;
+};
+
+TEST(DefaultSoundMayPlay, OnlyWhereADeviceAServerOrAConfigurationIsThere) {
+    const std::map<std::string, std::string> user = {
+        {"HOME", "/home/ana"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}};
+    auto with = [&](std::map<std::string, std::string> more) {
+        more.insert(user.begin(), user.end());
+        return more;
+    };
+    const Machine machines[] = {
+        {"nothing: a build server or a virtual display", {}, user, false},
+        {"nothing, and no environment at all", {}, {}, false},
+        {"the kernel's sound devices", {"/dev/snd"}, user, true},
+        {"a PulseAudio server of the user", {"/run/user/1000/pulse/native"}, user, true},
+        {"a PipeWire server of the user", {"/run/user/1000/pipewire-0"}, user, true},
+        {"a sound server elsewhere", {}, with({{"PULSE_SERVER", "tcp:10.0.0.2"}}), true},
+        {"the machine's ALSA configuration", {"/etc/asound.conf"}, user, true},
+        {"the user's ALSA configuration", {"/home/ana/.asoundrc"}, user, true},
+        {"the user's ALSA configuration in the config folder",
+         {"/home/ana/.config/alsa/asoundrc"}, user, true},
+        {"the config folder XDG_CONFIG_HOME names", {"/cfg/alsa/asoundrc"},
+         with({{"XDG_CONFIG_HOME", "/cfg"}}), true},
+        {"a configuration file of the library's own choosing",
+         {}, with({{"ALSA_CONFIG_PATH", "/opt/alsa.conf"}}), true},
+        {"a socket without the runtime folder named is not looked for",
+         {"/pulse/native", "/pipewire-0"}, {{"HOME", "/home/ana"}}, false},
+    };
+    for (const Machine& machine : machines) {
+        const SoundPresenceProbe probe{
+            [&](const std::string& path) { return machine.paths.count(path) > 0; },
+            [&](const char* name) {
+                const auto it = machine.env.find(name);
+                return it == machine.env.end() ? std::string() : it->second;
+            }};
+        EXPECT_EQ(DefaultSoundMayPlay(probe), machine.mayPlay) << machine.rule;
+    }
+}
+
+}  // namespace
+}  // namespace posbench::sound
