@@ -200,6 +200,7 @@ const std::vector<PrefixRow>& RowsByPrefix() {
 
 const CommandSpec* FindCommandSpec(const uint8_t* p, size_t n, bool* needMore) {
     *needMore = false;
+    if (n < 2) return nullptr;  // every row is at least two bytes
     const std::vector<PrefixRow>& rows = RowsByPrefix();
     const PrefixRow key{Prefix(p[0], p[1]), 0};
     for (auto it = std::lower_bound(rows.begin(), rows.end(), key);

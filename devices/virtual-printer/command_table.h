@@ -39,7 +39,8 @@ struct CommandSpec {
 inline constexpr size_t kMaxNulEnded = 255;
 
 // The row of the command that starts with these bytes, or nullptr when it is not in the
-// table (n >= 2; the third byte is looked at only when n >= 3 and the row needs it).
+// table, which holds no command shorter than two bytes (the third byte is looked at only
+// when n >= 3 and the row needs it).
 // Sets needMore when the third byte decides and has not arrived yet.
 const CommandSpec* FindCommandSpec(const uint8_t* p, size_t n, bool* needMore);
 
