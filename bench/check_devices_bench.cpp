@@ -50,8 +50,8 @@ class PrinterFarm {
         config.deviceLine.baud = 115200;
         config.deviceLine.flow = posbench::line::Flow::RtsCts;
         config.deviceNoun = "printer";
-        auto server = std::make_unique<posbench::line::SerialPortServer>(
-            config, [](const std::string&) {});
+        auto server =
+            std::make_unique<posbench::line::SerialPortServer>(config, [](const std::string&) {});
         std::string error;
         if (!server->Start(&error)) {
             std::fprintf(stderr, "printer %s: %s\n", name.c_str(), error.c_str());
@@ -156,8 +156,8 @@ class Launcher {
         FILE* results = ::fdopen(resultFd, "w");
         char list[512], output[512];
         while (std::fscanf(commands, "%511s %511s", list, output) == 2) {
-            std::vector<std::string> args = {POSBENCH_DEVICES_PROGRAM, "check", "--json",
-                                             "--timeout", "30", "--from", list};
+            std::vector<std::string> args = {
+                POSBENCH_DEVICES_PROGRAM, "check", "--json", "--timeout", "30", "--from", list};
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -246,7 +246,8 @@ int main() {
     PrinterFarm printers;
     std::vector<std::string> scaleWords, printerWords;
     for (int i = 1; i <= most; ++i) {
-        const std::string scale = "SCALE" + std::to_string(i), printer = "PRINTER" + std::to_string(i);
+        const std::string scale = "SCALE" + std::to_string(i),
+                          printer = "PRINTER" + std::to_string(i);
         scales.push_back(StartScale(scale, ScaleSettings{}));
         if (!scales.back() || !printers.Add(printer)) return 1;
         scaleWords.push_back("scale:" + scale);
@@ -271,8 +272,9 @@ int main() {
             static_cast<double>(run.peakKb - one.peakKb) / static_cast<double>(2 * n - 1);
         std::printf("%5d %8d %10.1f %8.2f %10ld %12.1f %5d/%d\n", n, 2 * n, run.ms, run.ms / one.ms,
                     run.peakKb, perDevice, run.passed, run.devices);
-        if (n == most) met = run.ms < kTimeTarget * one.ms && perDevice < kMemoryTargetKb &&
-                             run.passed == 2 * n;
+        if (n == most)
+            met =
+                run.ms < kTimeTarget * one.ms && perDevice < kMemoryTargetKb && run.passed == 2 * n;
     }
 
     // Ten that never answer among a hundred, against one that never answers.
@@ -292,14 +294,15 @@ int main() {
     mixed.insert(mixed.end(), quietWords.begin(), quietWords.end());
     WriteList(list, mixed);
     const Run hundred = Check(list, output);
-    std::printf("one silent scale: %.1f ms; 100 scales, 10 silent: %.1f ms (%.2f x), %d/%d passed\n",
-                oneSilent.ms, hundred.ms, hundred.ms / oneSilent.ms, hundred.passed,
-                hundred.devices);
+    std::printf(
+        "one silent scale: %.1f ms; 100 scales, 10 silent: %.1f ms (%.2f x), %d/%d passed\n",
+        oneSilent.ms, hundred.ms, hundred.ms / oneSilent.ms, hundred.passed, hundred.devices);
     met = met && hundred.ms < kTimeTarget * oneSilent.ms && hundred.passed == 90;
 
-    std::printf("target (500 + 500 under %.0f x one, under %.0f KB a device; 10 silent of 100 "
-                "under %.0f x one silent): %s\n",
-                kTimeTarget, kMemoryTargetKb, kTimeTarget, met ? "met" : "NOT met");
+    std::printf(
+        "target (500 + 500 under %.0f x one, under %.0f KB a device; 10 silent of 100 "
+        "under %.0f x one silent): %s\n",
+        kTimeTarget, kMemoryTargetKb, kTimeTarget, met ? "met" : "NOT met");
     quiet.clear();
     scales.clear();
     printers.Stop();

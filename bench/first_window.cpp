@@ -84,5 +84,4 @@ std::optional<WindowStart> StartUntilMapped(Display* display, const std::vector<
                        usage.ru_maxrss / 1024.0};
 }
 
-
 }  // namespace posbench::bench

@@ -12,8 +12,8 @@
 namespace posbench::bench {
 
 struct WindowStart {
-    double ms = 0;         // exec to the window's MapNotify
-    double maxRssMb = 0;   // ru_maxrss of the ended process
+    double ms = 0;        // exec to the window's MapNotify
+    double maxRssMb = 0;  // ru_maxrss of the ended process
 };
 
 // Starts `argv` in `dir` (output to /dev/null) and waits up to `limitMs` for a top-level

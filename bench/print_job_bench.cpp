@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     posbench::testing::PrivateNamespace names;
 
     posbench::line::SerialPortServerConfig config;
-    config.deviceLine = posbench::line::NetworkLineDefaults(posbench::vprinter::kPrinterOwnLine).line;
+    config.deviceLine =
+        posbench::line::NetworkLineDefaults(posbench::vprinter::kPrinterOwnLine).line;
     config.deviceNoun = "printer";
     posbench::line::SerialPortServer server(config, [](const std::string&) {});
     std::string error;
@@ -160,9 +161,10 @@ int main(int argc, char** argv) {
     ::close(lineFd);
     if (!complete) return 1;
 
-    std::printf("Print jobs over RFC 2217 at 115200 8N1 with RTS/CTS, press to last byte,\n"
-                "medians of %d runs:\n",
-                runs);
+    std::printf(
+        "Print jobs over RFC 2217 at 115200 8N1 with RTS/CTS, press to last byte,\n"
+        "medians of %d runs:\n",
+        runs);
     std::printf("  %-18s %7s %10s %10s %8s %10s  %s\n", "job", "bytes", "wire", "took", "ratio",
                 "over wire", "target (+2 % + 5 ms)");
     for (const Job& job : jobs) {
@@ -170,8 +172,7 @@ int main(int argc, char** argv) {
         const double ms = Median(job.ms);
         const bool met = ms <= wireMs * (1 + kTargetShare) + kTargetSlackMs;
         std::printf("  %-18s %7ld %7.1f ms %7.1f ms %7.3fx %7.1f ms  %s\n", job.name, job.bytes,
-                    wireMs, ms, wireMs > 0 ? ms / wireMs : 0, ms - wireMs,
-                    met ? "met" : "NOT met");
+                    wireMs, ms, wireMs > 0 ? ms / wireMs : 0, ms - wireMs, met ? "met" : "NOT met");
     }
     return 0;
 }

@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
         for (Program& program : programs) {
             std::vector<std::string> argv = program.args;
             argv.insert(argv.begin(), program.path);
-            const auto sample = posbench::bench::StartUntilMapped(display, argv, dir, "",
-                                                                  kSettleMs, kMapLimitMs);
+            const auto sample =
+                posbench::bench::StartUntilMapped(display, argv, dir, "", kSettleMs, kMapLimitMs);
             if (!sample) {
                 std::fprintf(stderr, "%s: no window within %d ms\n", program.name.c_str(),
                              kMapLimitMs);

@@ -2,8 +2,8 @@
 // dialog programs built by the same MinGW toolchain with the same static runtime
 // (bench/win32, in the Windows build), each running the tool's own main dialog resource
 // and nothing else; a bare dialog of the same size with one button is shown beside them.
-// The time from exec of Wine to the program's window mapped on the X display. One Wine server stays up for the
-// whole run, so every start pays the same; one round starts each program once, in turn,
+// The time from exec of Wine to the program's window mapped on the X display. One Wine server stays
+// up for the whole run, so every start pays the same; one round starts each program once, in turn,
 // after a round that warms the caches; medians.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/wine_startup_bench build-windows
@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     const int rounds = argc == 4 ? std::max(1, std::atoi(argv[3])) : kDefaultRounds;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr, "wine_startup_bench: no X display; run it under xvfb-run -a -s "
-                             "\"-screen 0 1280x1024x24\"\n");
+        std::fprintf(stderr,
+                     "wine_startup_bench: no X display; run it under xvfb-run -a -s "
+                     "\"-screen 0 1280x1024x24\"\n");
         return 2;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -99,8 +100,8 @@ int main(int argc, char** argv) {
     for (int round = -1; round < rounds; ++round) {  // round -1 warms up, unmeasured
         for (Program& program : programs) {
             const auto start = posbench::bench::StartUntilMapped(
-                display, {"/bin/bash", WINE_SAFE_SCRIPT, "wine", program.exe}, dir,
-                program.title, kSettleMs, kMapLimitMs);
+                display, {"/bin/bash", WINE_SAFE_SCRIPT, "wine", program.exe}, dir, program.title,
+                kSettleMs, kMapLimitMs);
             if (!start) {
                 std::fprintf(stderr, "%s: no window within %d ms\n", program.name.c_str(),
                              kMapLimitMs);
@@ -111,9 +112,10 @@ int main(int argc, char** argv) {
     }
     Wine("wineserver -k");
 
-    std::printf("Start-up under Wine to the window mapped, medians of %d interleaved rounds\n"
-                "(floor V, floor C: a bare program running the tool's own main dialog):\n",
-                rounds);
+    std::printf(
+        "Start-up under Wine to the window mapped, medians of %d interleaved rounds\n"
+        "(floor V, floor C: a bare program running the tool's own main dialog):\n",
+        rounds);
     for (const Program& program : programs) {
         const double ms = Median(program.ms);
         const double floorMs = program.floor >= 0 ? Median(programs[program.floor].ms) : ms;
@@ -123,8 +125,7 @@ int main(int argc, char** argv) {
     for (const Program& tool : programs) {
         if (tool.floor < 0) continue;
         const double floorMs = Median(programs[tool.floor].ms);
-        const bool met =
-            floorMs > 0 && !tool.ms.empty() && Median(tool.ms) <= kTarget * floorMs;
+        const bool met = floorMs > 0 && !tool.ms.empty() && Median(tool.ms) <= kTarget * floorMs;
         std::printf("target %s: within %.2fx its floor %s\n", tool.name.c_str(), kTarget,
                     met ? "met" : "NOT met");
     }

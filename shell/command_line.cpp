@@ -11,11 +11,10 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv,
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            ui::ShowProgramText(
-                "Usage: " + command + " [--help | --version]\n" + summary +
-                    "\nIt opens its window and takes no other arguments. " +
-                    ui::PortNamesHelpLine(command),
-                resources.programName);
+            ui::ShowProgramText("Usage: " + command + " [--help | --version]\n" + summary +
+                                    "\nIt opens its window and takes no other arguments. " +
+                                    ui::PortNamesHelpLine(command),
+                                resources.programName);
             return 0;
         }
         if (arg == "--version") {

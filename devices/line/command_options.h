@@ -36,8 +36,8 @@ OptionResult TakeCommandOption(const CommandOptions<Options>& table,
         if (arg != option.name) continue;
         if (option.inWord)
             return option.take(options, arg, error) ? OptionResult::kTaken : OptionResult::kBad;
-        if (!option.takesValue) return option.take(options, {}, error) ? OptionResult::kTaken
-                                                                        : OptionResult::kBad;
+        if (!option.takesValue)
+            return option.take(options, {}, error) ? OptionResult::kTaken : OptionResult::kBad;
         if (i + 1 >= args.size()) {
             error = arg + " needs a value";
             return OptionResult::kBad;
@@ -51,8 +51,7 @@ OptionResult TakeCommandOption(const CommandOptions<Options>& table,
 // A count or a time in milliseconds (as ParseOptionCount takes it).
 bool TakeCount(const std::string& option, const std::string& value, long& count,
                std::string& error);
-bool TakeCount(const std::string& option, const std::string& value, int& count,
-               std::string& error);
+bool TakeCount(const std::string& option, const std::string& value, int& count, std::string& error);
 
 // A table entry for a flag, and for a count, given where each is stored.
 template <typename Options, typename Field>
@@ -63,7 +62,8 @@ CommandOption<Options> FlagOption(const char* name, Field field) {
 }
 template <typename Options, typename Field>
 CommandOption<Options> CountOption(const char* name, Field field) {
-    return {name, true, [name, field](Options& options, const std::string& value, std::string& error) {
+    return {name, true,
+            [name, field](Options& options, const std::string& value, std::string& error) {
                 return TakeCount(name, value, field(options), error);
             }};
 }
@@ -95,8 +95,7 @@ bool ParseCommandLine(const CommandOptions<Options>& table, const std::vector<st
         if (result == OptionResult::kNotMine)
             result = TakeCommandOption(table, args, i, options, error);
         if (result == OptionResult::kBad) return false;
-        if (result == OptionResult::kNotMine && !TakeDeviceName(args[i], name, error))
-            return false;
+        if (result == OptionResult::kNotMine && !TakeDeviceName(args[i], name, error)) return false;
     }
     return true;
 }

@@ -45,8 +45,7 @@ OptionResult ParseNetworkLineOption(const std::vector<std::string>& args, std::s
     const std::string& arg = args[i];
     const OptionResult serve = ParsePortFlag(arg, "--rfc2217", options.serve, options.port, error);
     if (serve != OptionResult::kNotMine) return serve;
-    if (arg != "--listen" && arg != "--line" &&
-        arg != "--attach") return OptionResult::kNotMine;
+    if (arg != "--listen" && arg != "--line" && arg != "--attach") return OptionResult::kNotMine;
     if (i + 1 >= args.size()) {
         error = arg + " needs a value";
         return OptionResult::kBad;

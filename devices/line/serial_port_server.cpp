@@ -83,8 +83,7 @@ bool SerialPortServer::Start(std::string* error) {
     };
     // A device server's buffers are small: a tool that ignores CTS soon has to wait.
     const int receiveBuffer = 16384;
-    m_listener =
-        ListenTcp(m_config.listenAddress, m_config.port, receiveBuffer, &m_port, error);
+    m_listener = ListenTcp(m_config.listenAddress, m_config.port, receiveBuffer, &m_port, error);
     if (m_listener < 0) return false;
 
     int pair[2];

@@ -50,8 +50,7 @@ int ListenTcp(const std::string& address, std::uint16_t port, int receiveBuffer,
     return fd;
 }
 
-std::string ListenerUrl(const std::string& scheme, const std::string& address,
-                        std::uint16_t port) {
+std::string ListenerUrl(const std::string& scheme, const std::string& address, std::uint16_t port) {
     std::string host = address;
     if (host == "0.0.0.0") host = "127.0.0.1";
     if (host == "::") host = "::1";

@@ -15,7 +15,6 @@ int ListenTcp(const std::string& address, std::uint16_t port, int receiveBuffer,
 
 // SCHEME://ADDRESS:PORT, an IPv6 address in brackets; a listener on every address is
 // reached through the loopback one.
-std::string ListenerUrl(const std::string& scheme, const std::string& address,
-                        std::uint16_t port);
+std::string ListenerUrl(const std::string& scheme, const std::string& address, std::uint16_t port);
 
 }  // namespace posbench::line

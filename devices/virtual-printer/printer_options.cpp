@@ -43,7 +43,7 @@ bool TakeCondition(const std::string& option, const std::string& value, PrinterS
     } else if (option == "--error" && value == "cutter") {
         state.cutterError = true;
     } else {
-        const char* values = option == "--paper" ? "near-end or out"
+        const char* values = option == "--paper"   ? "near-end or out"
                              : option == "--cover" ? "open"
                                                    : "cutter";
         error = option + " takes " + values + ", not " + value;
@@ -51,7 +51,6 @@ bool TakeCondition(const std::string& option, const std::string& value, PrinterS
     }
     return true;
 }
-
 
 bool TakeCutterGap(const std::string& value, double& gapMm, std::string& error) {
     char* end = nullptr;
@@ -90,15 +89,24 @@ const posbench::line::CommandOptions<PrinterOptions>& PrinterCommandOptions() {
         {"--model", true,
          [](P& o, const std::string& v, std::string& e) { return TakeModel(v, o.model, e); }},
         {"--cutter-gap-mm", true,
-         [](P& o, const std::string& v, std::string& e) { return TakeCutterGap(v, o.cutterGapMm, e); }},
-        posbench::line::PortFlagOption<P>("--tcp", [](P& o) -> bool& { return o.tcp; },
-                                          [](P& o) -> std::uint16_t& { return o.tcpPort; }),
+         [](P& o, const std::string& v, std::string& e) {
+             return TakeCutterGap(v, o.cutterGapMm, e);
+         }},
+        posbench::line::PortFlagOption<P>(
+            "--tcp", [](P& o) -> bool& { return o.tcp; },
+            [](P& o) -> std::uint16_t& { return o.tcpPort; }),
         {"--paper", true,
-         [](P& o, const std::string& v, std::string& e) { return TakeCondition("--paper", v, o.state, e); }},
+         [](P& o, const std::string& v, std::string& e) {
+             return TakeCondition("--paper", v, o.state, e);
+         }},
         {"--cover", true,
-         [](P& o, const std::string& v, std::string& e) { return TakeCondition("--cover", v, o.state, e); }},
+         [](P& o, const std::string& v, std::string& e) {
+             return TakeCondition("--cover", v, o.state, e);
+         }},
         {"--error", true,
-         [](P& o, const std::string& v, std::string& e) { return TakeCondition("--error", v, o.state, e); }},
+         [](P& o, const std::string& v, std::string& e) {
+             return TakeCondition("--error", v, o.state, e);
+         }},
     };
     return table;
 }

@@ -67,7 +67,8 @@ void PrinterSession::AnswerStatus(const Command& command) {
     const uint8_t answer = StatusAnswer(m_state, command.parameter);
     m_reply(&answer, 1);
     char line[40];
-    std::snprintf(line, sizeof line, "        status byte %02X sent", static_cast<unsigned>(answer));
+    std::snprintf(line, sizeof line, "        status byte %02X sent",
+                  static_cast<unsigned>(answer));
     Log(line);
 }
 

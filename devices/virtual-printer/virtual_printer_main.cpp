@@ -6,8 +6,8 @@
 // --offline never reads, as a printer that is switched off: the writer's buffer fills.
 // --offline-after N reads N bytes, then stops, as a printer switched off in mid-job.
 // --busy-after N stops reading for --busy-ms after each N bytes. --paper, --cover and
-// --error set what its status answers (DLE EOT) report; it still reads and answers. With --rfc2217 it serves
-// a network serial port instead, on its own line (115200 8N1 RTS/CTS), and drops CTS
+// --error set what its status answers (DLE EOT) report; it still reads and answers. With --rfc2217
+// it serves a network serial port instead, on its own line (115200 8N1 RTS/CTS), and drops CTS
 // while it does not read. With --tcp it is a network receipt printer taking its bytes
 // raw on a TCP port, one connection at a time; a connection that closes ends the ticket.
 // while it does not read. With --attach TTY it serves on a terminal that exists, on the

@@ -13,8 +13,8 @@ namespace {
 constexpr std::size_t kWeightFieldWidth = 6;
 
 bool TakeWeight(const std::string& value, std::string& weight, std::string& error) {
-    const bool digitsAndPoint =
-        std::all_of(value.begin(), value.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    const bool digitsAndPoint = std::all_of(
+        value.begin(), value.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
     if (!digitsAndPoint || std::count(value.begin(), value.end(), '.') != 1 || value.size() < 2 ||
         value.size() > kWeightFieldWidth) {
         error = "--weight takes digits with one decimal point, at most " +
@@ -42,14 +42,18 @@ const posbench::line::CommandOptions<ScaleOptions>& ScaleCommandOptions() {
     using S = ScaleOptions;
     static const posbench::line::CommandOptions<ScaleOptions> table = {
         {"--weight", true,
-         [](S& o, const std::string& v, std::string& e) { return TakeWeight(v, o.settings.weight, e); }},
+         [](S& o, const std::string& v, std::string& e) {
+             return TakeWeight(v, o.settings.weight, e);
+         }},
         {"--unit", true,
          [](S& o, const std::string& v, std::string&) {
              o.settings.unit = v;
              return true;
          }},
         {"--status", true,
-         [](S& o, const std::string& v, std::string& e) { return TakeStatus(v, o.settings.status, e); }},
+         [](S& o, const std::string& v, std::string& e) {
+             return TakeStatus(v, o.settings.status, e);
+         }},
         CountOption<S>("--delay", [](S& o) -> int& { return o.settings.delayMs; }),
         CountOption<S>("--pause-after", [](S& o) -> int& { return o.settings.pauseAfter; }),
         CountOption<S>("--pause", [](S& o) -> int& { return o.settings.pauseMs; }),
@@ -85,8 +89,8 @@ const std::string kScaleUsage =
 bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& options,
                        std::string& error) {
     options = ScaleOptions{};
-    if (!posbench::line::ParseCommandLine(ScaleCommandOptions(), args, options, options.line.network,
-                                          options.name, error))
+    if (!posbench::line::ParseCommandLine(ScaleCommandOptions(), args, options,
+                                          options.line.network, options.name, error))
         return false;
     const bool attached = !options.line.network.attach.empty();
     if (options.name.empty() && !attached) {

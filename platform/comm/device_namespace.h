@@ -39,8 +39,8 @@ bool IsValidEntryName(const std::string& name);
 
 // What a target of an entry is now.
 enum class TargetKind {
-    Device,     // a device the tools can open
-    Missing,    // nothing there now (an adapter unplugged): the entry waits for it
+    Device,      // a device the tools can open
+    Missing,     // nothing there now (an adapter unplugged): the entry waits for it
     NotADevice,  // a file or folder: the namespace never lists it
     BadAddress   // a network port (rfc2217:// or tcp://) whose address is malformed:
                  // never listed either

@@ -116,11 +116,10 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, const Message& me
      }},
 // HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor), for every kind of colour
 // request (nCtlColor is CTLCOLOR_EDIT, CTLCOLOR_STATIC, ...).
-#define ON_WM_CTLCOLOR()                                                      \
-    {WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC, 0, 0,                              \
-     [](CCmdTarget* t, const ::posbench::ui::Message& m) -> LRESULT {         \
-         return reinterpret_cast<LRESULT>(POSBENCH_THIS(t)->OnCtlColor(       \
-             CDC::FromHandle(reinterpret_cast<HDC>(m.wParam)),                \
-             CWnd::FromHandle(reinterpret_cast<HWND>(m.lParam)),              \
-             m.message - WM_CTLCOLORMSGBOX));                                 \
+#define ON_WM_CTLCOLOR()                                                                          \
+    {WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC, 0, 0,                                                  \
+     [](CCmdTarget* t, const ::posbench::ui::Message& m) -> LRESULT {                             \
+         return reinterpret_cast<LRESULT>(POSBENCH_THIS(t)->OnCtlColor(                           \
+             CDC::FromHandle(reinterpret_cast<HDC>(m.wParam)),                                    \
+             CWnd::FromHandle(reinterpret_cast<HWND>(m.lParam)), m.message - WM_CTLCOLORMSGBOX)); \
      }},

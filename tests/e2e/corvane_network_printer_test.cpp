@@ -272,8 +272,8 @@ TEST_F(CorvaneOnTcpPrinter, APrinterThatStopsReadingFailsAJobWithinTheWriteTimeo
 TEST_F(CorvaneOnTcpPrinter, APrinterThatIsNotThereGivesTheOpenErrorBoxes) {
     const uint16_t port = posbench::comm::testing::FreeLoopbackPort();
     std::string error;
-    ASSERT_TRUE(posbench::comm::RegisterDevice("COM4", "tcp://127.0.0.1:" + std::to_string(port),
-                                               &error))
+    ASSERT_TRUE(
+        posbench::comm::RegisterDevice("COM4", "tcp://127.0.0.1:" + std::to_string(port), &error))
         << error;
     ui.Open(dlg);
     ui.ClearRecord();

@@ -39,10 +39,12 @@ TEST(ProgramFiles, DialogTemplatesAreDialogResources) {
         SCOPED_TRACE(std::string(d.program) + " dialog " + std::to_string(d.id));
         HMODULE module = LoadLibraryExA(d.program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(module, nullptr);
-        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(d.id), MAKEINTRESOURCEA(5));  // RT_DIALOG
+        HRSRC found =
+            FindResourceA(module, MAKEINTRESOURCEA(d.id), MAKEINTRESOURCEA(5));  // RT_DIALOG
         ASSERT_NE(found, nullptr);
         ASSERT_GE(SizeofResource(module, found), sizeof(DialogExHeader));
-        const auto* header = static_cast<const DialogExHeader*>(LockResource(LoadResource(module, found)));
+        const auto* header =
+            static_cast<const DialogExHeader*>(LockResource(LoadResource(module, found)));
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->dlgVer, 1);
         EXPECT_EQ(header->signature, 0xFFFF);
@@ -58,8 +60,8 @@ TEST(ProgramFiles, DialogTemplatesAreDialogResources) {
 // says.
 DWORD RunProgram(std::string command, STARTUPINFOA startup, BOOL inherit, DWORD flags = 0) {
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, inherit, flags, nullptr,
-                        nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, inherit, flags, nullptr, nullptr,
+                        &startup, &process))
         return 0xFFFFFFFF;
     if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 0xFFFFFFFF);  // waiting on a box nobody sees
@@ -94,8 +96,11 @@ TEST(ProgramFiles, ValmorasCombosHaveTheListedStyles) {
     const struct {
         int id;
         LONG_PTR style;
-    } combos[] = {{1008, CBS_DROPDOWN | CBS_SORT}, {1011, CBS_DROPDOWN}, {1012, CBS_DROPDOWN},
-                  {1013, CBS_DROPDOWN}, {1014, CBS_DROPDOWN}};
+    } combos[] = {{1008, CBS_DROPDOWN | CBS_SORT},
+                  {1011, CBS_DROPDOWN},
+                  {1012, CBS_DROPDOWN},
+                  {1013, CBS_DROPDOWN},
+                  {1014, CBS_DROPDOWN}};
     for (const auto& combo : combos) {
         HWND control = GetDlgItem(window, combo.id);
         ASSERT_NE(control, nullptr) << combo.id;
@@ -119,7 +124,8 @@ TEST(ProgramFiles, VersionGoesThroughAPipe) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
-    EXPECT_EQ(RunProgram(std::string("\"") + POSBENCH_VALMORA_EXE + "\" --version", startup, TRUE), 0u);
+    EXPECT_EQ(RunProgram(std::string("\"") + POSBENCH_VALMORA_EXE + "\" --version", startup, TRUE),
+              0u);
     CloseHandle(writeEnd);
     std::string output;
     char buffer[256];
@@ -136,9 +142,9 @@ TEST(ProgramFiles, VersionIsPrintedInTheConsoleItWasStartedFrom) {
     // subsystem starts without one), so it must attach to it.
     FreeConsole();
     ASSERT_TRUE(AllocConsole());
-    HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE screen =
+        CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(screen, INVALID_HANDLE_VALUE);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -172,8 +178,8 @@ TEST(ProgramFiles, VersionStartedFromTheDesktopIsShownInAMessageBox) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::string command = std::string("\"") + POSBENCH_VALMORA_EXE + "\" --version";
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
-                               DETACHED_PROCESS, nullptr, nullptr, &startup, &process));
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                               nullptr, nullptr, &startup, &process));
     HWND box = WaitForDialog("Valmora");
     ASSERT_NE(box, nullptr) << "no message box titled Valmora";
     char text[256] = {};

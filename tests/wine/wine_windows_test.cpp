@@ -125,7 +125,8 @@ void ExpectOneFaceColour(const Screenshot& image, const BaseUnits& units,
     };
     const Rgb face = pixel(*dialogFace.begin());
     for (auto at : dialogFace)
-        EXPECT_EQ(Describe(pixel(at)), Describe(face)) << "dialog at " << at.first << ", " << at.second;
+        EXPECT_EQ(Describe(pixel(at)), Describe(face))
+            << "dialog at " << at.first << ", " << at.second;
     for (auto at : buttonFace)
         EXPECT_EQ(Describe(pixel(at)), Describe(face))
             << "button face at " << at.first << ", " << at.second << " against the dialog's";

@@ -60,8 +60,7 @@ bool ParseCheckList(std::string_view text, std::vector<DeviceToCheck>& devices,
         while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
         if (line.empty()) continue;
         if (std::any_of(line.begin(), line.end(), IsBlank)) {
-            error = std::to_string(number) + ": one device a line, not '" + std::string(line) +
-                    "'";
+            error = std::to_string(number) + ": one device a line, not '" + std::string(line) + "'";
             return false;
         }
         DeviceToCheck device;

@@ -22,8 +22,7 @@ bool ParseCheckWord(std::string_view word, DeviceToCheck& device, std::string& e
 
 // Appends the devices of a list file's text; false with "LINE: reason" for the first bad
 // line. Blank lines and comments are skipped; a line holds one word.
-bool ParseCheckList(std::string_view text, std::vector<DeviceToCheck>& devices,
-                    std::string& error);
+bool ParseCheckList(std::string_view text, std::vector<DeviceToCheck>& devices, std::string& error);
 
 // The first name listed twice (names match without regard to case, whatever the kind:
 // one device cannot be opened twice at once), or empty.

@@ -108,8 +108,9 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports) {
     std::string out = "[\n";
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const DeviceReport& report = reports[i];
-        out += "{\"name\":" + Quoted(report.device.name) + ",\"kind\":" +
-               Quoted(KindName(report.device.kind)) + ",\"target\":" + QuotedOrNull(report.target) +
+        out += "{\"name\":" + Quoted(report.device.name) +
+               ",\"kind\":" + Quoted(KindName(report.device.kind)) +
+               ",\"target\":" + QuotedOrNull(report.target) +
                ",\"result\":" + Quoted(ResultName(report.result)) +
                ",\"passed\":" + (report.passed ? "true" : "false") +
                ",\"status\":" + QuotedOrNull(report.status) +
@@ -122,9 +123,8 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports) {
                    ",\"scale_status\":" + (read ? Quoted(report.scale->StatusWord()) : "null");
         } else {
             out += ",\"conditions\":";
-            const bool answered =
-                std::any_of(report.statusBytes.begin(), report.statusBytes.end(),
-                            [](const auto& b) { return b.has_value(); });
+            const bool answered = std::any_of(report.statusBytes.begin(), report.statusBytes.end(),
+                                              [](const auto& b) { return b.has_value(); });
             if (answered && report.printer && report.printer->malformedQuestion == 0) {
                 out += "[";
                 for (std::size_t k = 0; k < report.printer->conditions.size(); ++k) {

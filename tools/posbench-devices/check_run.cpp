@@ -74,7 +74,8 @@ void Work(const std::shared_ptr<SharedRun>& run) {
 }
 
 void* WorkerMain(void* argument) {
-    std::unique_ptr<std::shared_ptr<SharedRun>> run(static_cast<std::shared_ptr<SharedRun>*>(argument));
+    std::unique_ptr<std::shared_ptr<SharedRun>> run(
+        static_cast<std::shared_ptr<SharedRun>*>(argument));
     Work(*run);
     return nullptr;
 }

@@ -23,7 +23,7 @@ std::string PermissionAdvice(const std::string& node) {
     struct stat info {};
     if (::stat(node.c_str(), &info) != 0) return denied;
     // The reentrant form: check asks from many threads at once.
-    group entry {};
+    group entry{};
     group* owner = nullptr;
     std::vector<char> buffer(16384);
     ::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &owner);

@@ -73,14 +73,15 @@ bool SetLine(HANDLE handle, DeviceReport& report, Edit edit) {
         edit(dcb);
         if (SetCommState(handle, &dcb)) return true;
     }
-    Fail(report, CheckResult::kError, "the line settings were refused: " + SystemText(GetLastError()));
+    Fail(report, CheckResult::kError,
+         "the line settings were refused: " + SystemText(GetLastError()));
     return false;
 }
 
 bool SetScaleLine(HANDLE handle, DeviceReport& report, const CheckSettings& settings) {
     return SetLine(handle, report, [&](DCB& dcb) {
-        serial::ApplyLineSettings(dcb, settings.scaleBaud, static_cast<Parity>(settings.scaleParity),
-                                  settings.scaleDataBits,
+        serial::ApplyLineSettings(dcb, settings.scaleBaud,
+                                  static_cast<Parity>(settings.scaleParity), settings.scaleDataBits,
                                   static_cast<StopBits>(settings.scaleStopBits), NoFlowControl);
     });
 }
@@ -155,7 +156,8 @@ void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point dead
         }
         BYTE answer = 0;
         if (!ReadFile(handle, &answer, 1, &moved, nullptr)) {
-            Fail(report, CheckResult::kError, "cannot read the status: " + SystemText(GetLastError()));
+            Fail(report, CheckResult::kError,
+                 "cannot read the status: " + SystemText(GetLastError()));
             return;
         }
         if (moved == 0) {

@@ -5,10 +5,10 @@
 // real-time status questions. Nothing else is sent: no print, no cut, no drawer kick.
 #include <array>
 #include <chrono>
-#include <cstdint>
-#include <optional>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/comm/comm.h"

@@ -23,11 +23,11 @@ inline constexpr std::uint8_t kStatusQuestionPrefix[] = {0x10, 0x04};
 inline constexpr int kStatusQuestions = 4;
 
 struct PrinterCondition {
-    int question;       // 1 to 4
-    std::uint8_t mask;  // the bits that say it
-    const char* word;   // as the check reports it
+    int question;        // 1 to 4
+    std::uint8_t mask;   // the bits that say it
+    const char* word;    // as the check reports it
     const char* metric;  // the name of its gauge, after posbench_printer_
-    bool fault;         // the printer cannot print while it holds
+    bool fault;          // the printer cannot print while it holds
 };
 
 // Every condition the answers can tell, in the order the report lists them.

@@ -20,7 +20,7 @@ struct CommHandle {
     bool pseudoTerminal = false;  // framing is forced to 8 data bits, no parity
     DCB record;                   // the DCB members termios cannot hold
     COMMTIMEOUTS timeouts;
-    UucpLock uucpLock;  // empty where no lock file could be made
+    UucpLock uucpLock;                     // empty where no lock file could be made
     std::shared_ptr<NetworkPort> network;  // set when fd is a network serial port's socket
     std::shared_ptr<RawTcpPort> rawTcp;    // set when fd is a raw TCP printer's socket
 

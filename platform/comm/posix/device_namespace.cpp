@@ -171,11 +171,12 @@ std::vector<std::string> NamesSpelling(const std::string& dir, const std::string
         }
     }
     std::vector<std::string> names = ReadNames(dir, nullptr);
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const auto changed = std::max(before.st_mtim.tv_sec, before.st_ctim.tv_sec);
     struct stat after {};
-    if (now.tv_sec - changed >= 2 && ::stat(dir.c_str(), &after) == 0 && SameFolder(before, after)) {
+    if (now.tv_sec - changed >= 2 && ::stat(dir.c_str(), &after) == 0 &&
+        SameFolder(before, after)) {
         KeptNames kept{dir, before, {}};
         for (const std::string& name : names) kept.byFolded[Folded(name)].push_back(name);
         std::lock_guard<std::mutex> guard(g_keptLock);

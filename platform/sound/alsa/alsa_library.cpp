@@ -20,16 +20,15 @@ std::optional<AlsaLibrary> Load() {
     void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return std::nullopt;
     AlsaLibrary calls{};
-    const bool complete = Find(library, "snd_lib_error_set_handler", calls.setErrorHandler) &&
-                          Find(library, "snd_pcm_open", calls.open) &&
-                          Find(library, "snd_pcm_close", calls.close) &&
-                          Find(library, "snd_pcm_nonblock", calls.nonblock) &&
-                          Find(library, "snd_pcm_set_params", calls.setParams) &&
-                          Find(library, "snd_pcm_writei", calls.writei) &&
-                          Find(library, "snd_pcm_recover", calls.recover) &&
-                          Find(library, "snd_pcm_drain", calls.drain) &&
-                          Find(library, "snd_pcm_drop", calls.drop) &&
-                          Find(library, "snd_pcm_state", calls.state);
+    const bool complete =
+        Find(library, "snd_lib_error_set_handler", calls.setErrorHandler) &&
+        Find(library, "snd_pcm_open", calls.open) && Find(library, "snd_pcm_close", calls.close) &&
+        Find(library, "snd_pcm_nonblock", calls.nonblock) &&
+        Find(library, "snd_pcm_set_params", calls.setParams) &&
+        Find(library, "snd_pcm_writei", calls.writei) &&
+        Find(library, "snd_pcm_recover", calls.recover) &&
+        Find(library, "snd_pcm_drain", calls.drain) && Find(library, "snd_pcm_drop", calls.drop) &&
+        Find(library, "snd_pcm_state", calls.state);
     if (!complete) {
         ::dlclose(library);
         return std::nullopt;

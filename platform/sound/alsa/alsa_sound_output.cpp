@@ -45,7 +45,7 @@ bool AlsaSoundOutput::Open(const WaveFormat& format) {
         format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
     if (m_alsa->nonblock(m_pcm, 0) < 0 ||
         m_alsa->setParams(m_pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
-                           format.samplesPerSecond, 1, kLatencyMicroseconds) < 0) {
+                          format.samplesPerSecond, 1, kLatencyMicroseconds) < 0) {
         m_alsa->close(m_pcm);
         m_pcm = nullptr;
         return false;

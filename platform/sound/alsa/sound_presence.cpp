@@ -7,8 +7,7 @@
 namespace posbench::sound {
 
 bool DefaultSoundMayPlay(const SoundPresenceProbe& probe) {
-    if (!probe.env("ALSA_CONFIG_PATH").empty() || !probe.env("PULSE_SERVER").empty())
-        return true;
+    if (!probe.env("ALSA_CONFIG_PATH").empty() || !probe.env("PULSE_SERVER").empty()) return true;
     if (probe.exists("/dev/snd") || probe.exists("/etc/asound.conf")) return true;
     const std::string home = probe.env("HOME");
     std::string config = probe.env("XDG_CONFIG_HOME");

@@ -21,9 +21,9 @@ void ShowProgramText(const std::string& text, const std::string& caption) {
     if (WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text)) return;
     // Started from a console window: print in it, below the command.
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                     0, nullptr);
+        HANDLE console =
+            CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
         std::string lines;  // the console wants CR LF
         for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
         const bool printed = WriteAll(console, lines);

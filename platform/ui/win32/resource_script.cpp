@@ -58,9 +58,9 @@ void Dialog(std::ostringstream& rc, const DialogTemplate& d) {
         const std::string text =
             c.kind == ControlKind::Icon ? std::to_string(c.iconId) : Quoted(c.text);
         rc << "  CONTROL " << text << ", " << c.id << ", "
-           << Quoted(ControlClassName(item.windowClass)) << ", " << ControlStyle(item.style)
-           << ", " << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << ", "
-           << Hex(item.exStyle) << "\n";
+           << Quoted(ControlClassName(item.windowClass)) << ", " << ControlStyle(item.style) << ", "
+           << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << ", " << Hex(item.exStyle)
+           << "\n";
     }
     rc << "END\n";
 }

@@ -17,10 +17,12 @@ struct AnswerCase {
 const AnswerCase kCases[] = {
     {"all well: the fixed bits only", {}, {0x12, 0x12, 0x12, 0x12}},
     {"near end: still online", {Paper::kNearEnd, false, false}, {0x12, 0x12, 0x12, 0x1E}},
-    {"paper out: offline, stopped at the end, both sensors", {Paper::kOut, false, false},
+    {"paper out: offline, stopped at the end, both sensors",
+     {Paper::kOut, false, false},
      {0x1A, 0x32, 0x12, 0x7E}},
     {"cover open: offline for its cover", {Paper::kPresent, true, false}, {0x1A, 0x16, 0x12, 0x12}},
-    {"cutter error: offline, an error, the autocutter", {Paper::kPresent, false, true},
+    {"cutter error: offline, an error, the autocutter",
+     {Paper::kPresent, false, true},
      {0x1A, 0x52, 0x1A, 0x12}},
 };
 

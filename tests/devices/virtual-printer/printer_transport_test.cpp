@@ -84,18 +84,20 @@ TEST(PrinterOptions, StateOfTheStatusAnswers) {
     std::string error;
     ASSERT_TRUE(ParsePrinterOptions({"COM3"}, options, error)) << error;
     EXPECT_FALSE(options.state.Offline());
-    ASSERT_TRUE(ParsePrinterOptions({"COM3", "--paper", "near-end", "--cover", "open"}, options,
-                                    error))
+    ASSERT_TRUE(
+        ParsePrinterOptions({"COM3", "--paper", "near-end", "--cover", "open"}, options, error))
         << error;
     EXPECT_EQ(options.state.paper, Paper::kNearEnd);
     EXPECT_TRUE(options.state.coverOpen);
-    ASSERT_TRUE(ParsePrinterOptions({"COM3", "--paper", "out", "--error", "cutter"}, options, error));
+    ASSERT_TRUE(
+        ParsePrinterOptions({"COM3", "--paper", "out", "--error", "cutter"}, options, error));
     EXPECT_EQ(options.state.paper, Paper::kOut);
     EXPECT_TRUE(options.state.cutterError);
     EXPECT_FALSE(options.offline) << "an off-line printer still reads; --offline is switched off";
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"COM3", "--paper"}, {"COM3", "--paper", "low"},
-          {"COM3", "--cover", "closed"}, {"COM3", "--error", "jam"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"COM3", "--paper"},
+                                                {"COM3", "--paper", "low"},
+                                                {"COM3", "--cover", "closed"},
+                                                {"COM3", "--error", "jam"}}) {
         EXPECT_FALSE(ParsePrinterOptions(bad, options, error)) << ::testing::PrintToString(bad);
     }
 }

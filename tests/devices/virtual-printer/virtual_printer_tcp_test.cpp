@@ -81,7 +81,11 @@ int Unacknowledged(int fd) {
 // ESC @, a line of text, and, when asked, the feed and cut that end a ticket.
 std::string Ticket(const std::string& text, bool cut) {
     std::string bytes = "\x1b@" + text + "\n";
-    if (cut) bytes += std::string("\x1b" "d\x05\x1dV\x00", 6);
+    if (cut)
+        bytes += std::string(
+            "\x1b"
+            "d\x05\x1dV\x00",
+            6);
     return bytes;
 }
 

@@ -1,12 +1,12 @@
 // Whether the default sound device can lead anywhere, from what a machine has: the
 // sound library is loaded only then.
+#include "platform/sound/alsa/sound_presence.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
-
-#include "platform/sound/alsa/sound_presence.h"
 
 namespace posbench::sound {
 namespace {
@@ -19,8 +19,8 @@ struct Machine {
 };
 
 TEST(DefaultSoundMayPlay, OnlyWhereADeviceAServerOrAConfigurationIsThere) {
-    const std::map<std::string, std::string> user = {
-        {"HOME", "/home/ana"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}};
+    const std::map<std::string, std::string> user = {{"HOME", "/home/ana"},
+                                                     {"XDG_RUNTIME_DIR", "/run/user/1000"}};
     auto with = [&](std::map<std::string, std::string> more) {
         more.insert(user.begin(), user.end());
         return more;
@@ -35,13 +35,21 @@ TEST(DefaultSoundMayPlay, OnlyWhereADeviceAServerOrAConfigurationIsThere) {
         {"the machine's ALSA configuration", {"/etc/asound.conf"}, user, true},
         {"the user's ALSA configuration", {"/home/ana/.asoundrc"}, user, true},
         {"the user's ALSA configuration in the config folder",
-         {"/home/ana/.config/alsa/asoundrc"}, user, true},
-        {"the config folder XDG_CONFIG_HOME names", {"/cfg/alsa/asoundrc"},
-         with({{"XDG_CONFIG_HOME", "/cfg"}}), true},
+         {"/home/ana/.config/alsa/asoundrc"},
+         user,
+         true},
+        {"the config folder XDG_CONFIG_HOME names",
+         {"/cfg/alsa/asoundrc"},
+         with({{"XDG_CONFIG_HOME", "/cfg"}}),
+         true},
         {"a configuration file of the library's own choosing",
-         {}, with({{"ALSA_CONFIG_PATH", "/opt/alsa.conf"}}), true},
+         {},
+         with({{"ALSA_CONFIG_PATH", "/opt/alsa.conf"}}),
+         true},
         {"a socket without the runtime folder named is not looked for",
-         {"/pulse/native", "/pipewire-0"}, {{"HOME", "/home/ana"}}, false},
+         {"/pulse/native", "/pipewire-0"},
+         {{"HOME", "/home/ana"}},
+         false},
     };
     for (const Machine& machine : machines) {
         const SoundPresenceProbe probe{

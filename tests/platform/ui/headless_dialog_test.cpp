@@ -207,8 +207,9 @@ TEST_F(HeadlessDialogTest, ColourRequestsGoThroughOnCtlColor) {
 // the dialog's own brushes stay its own, and the system's brushes are never deleted.
 struct OwnColourSystem : posbench::ui::headless::HeadlessBackend {
     COLORREF SystemColour(int index) override {
-        return index == COLOR_BTNFACE ? RGB(240, 240, 240)
-                                      : index == COLOR_WINDOW ? RGB(250, 250, 250) : RGB(1, 2, 3);
+        return index == COLOR_BTNFACE  ? RGB(240, 240, 240)
+               : index == COLOR_WINDOW ? RGB(250, 250, 250)
+                                       : RGB(1, 2, 3);
     }
 };
 

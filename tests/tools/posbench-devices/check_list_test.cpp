@@ -15,7 +15,8 @@ TEST(CheckList, WordsNameAKindAndADevice) {
     ASSERT_TRUE(ParseCheckWord("scale:COM7", device, error)) << error;
     EXPECT_EQ(device.kind, DeviceKind::kScale);
     EXPECT_EQ(device.name, "COM7");
-    ASSERT_TRUE(ParseCheckWord("printer:LANE-12:2", device, error)) << "only the first colon splits";
+    ASSERT_TRUE(ParseCheckWord("printer:LANE-12:2", device, error))
+        << "only the first colon splits";
     EXPECT_EQ(device.kind, DeviceKind::kPrinter);
     EXPECT_EQ(device.name, "LANE-12:2");
     for (const char* bad : {"COM7", "scale:", "drawer:COM3", "Scale:COM7", ":COM7", ""}) {

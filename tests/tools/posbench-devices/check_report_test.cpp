@@ -75,15 +75,18 @@ TEST(CheckReport, MetricsGiveUpSecondsConditionsAndTheTimeOfTheRun) {
     const std::string printerLabels =
         "{kind=\"printer\",name=\"LANE \\\"2\\\"\\n\",target=\"rfc2217://127.0.0.1:4001\"}";
     EXPECT_THAT(metrics, HasSubstr("# TYPE posbench_device_up gauge\n"));
-    EXPECT_THAT(metrics,
-                HasSubstr("posbench_device_up{kind=\"scale\",name=\"COM7\",target=\"/dev/pts/4\"} 1\n"));
+    EXPECT_THAT(
+        metrics,
+        HasSubstr("posbench_device_up{kind=\"scale\",name=\"COM7\",target=\"/dev/pts/4\"} 1\n"));
     EXPECT_THAT(metrics, HasSubstr("posbench_device_up" + printerLabels + " 0\n"));
-    EXPECT_THAT(metrics, HasSubstr("posbench_device_up{kind=\"printer\",name=\"COM9\",target=\"\"} 0\n"));
+    EXPECT_THAT(metrics,
+                HasSubstr("posbench_device_up{kind=\"printer\",name=\"COM9\",target=\"\"} 0\n"));
     EXPECT_THAT(metrics, HasSubstr("posbench_device_check_seconds{kind=\"scale\",name=\"COM7\","
                                    "target=\"/dev/pts/4\"} 0.105\n"));
     EXPECT_THAT(metrics, HasSubstr("posbench_printer_cover_open" + printerLabels + " 1\n"));
     EXPECT_THAT(metrics, HasSubstr("posbench_printer_paper_out" + printerLabels + " 0\n"));
-    EXPECT_THAT(metrics, Not(HasSubstr("posbench_printer_paper_out{kind=\"printer\",name=\"COM9\"")))
+    EXPECT_THAT(metrics,
+                Not(HasSubstr("posbench_printer_paper_out{kind=\"printer\",name=\"COM9\"")))
         << "a printer that did not answer has no conditions";
     EXPECT_THAT(metrics, HasSubstr("posbench_check_timestamp_seconds 1700000000.500\n"));
 }

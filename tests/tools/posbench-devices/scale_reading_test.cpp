@@ -21,7 +21,8 @@ struct ReadingCase {
 const ReadingCase kCases[] = {
     {"a weight", "\n01.23LB\r\n00\r\x03", ScaleStatus::Ok, "01.23", "LB", false},
     {"kilograms with blanks", "\n  1.500 kg\r\n00\r\x03", ScaleStatus::Ok, "1.500", "kg", false},
-    {"a negative weight at zero", "\n-0.01LB\r\n20\r\x03", ScaleStatus::AtZero, "-0.01", "LB", false},
+    {"a negative weight at zero", "\n-0.01LB\r\n20\r\x03", ScaleStatus::AtZero, "-0.01", "LB",
+     false},
     {"motion is no error", "\n01.23LB\r\n10\r\x03", ScaleStatus::Motion, "01.23", "LB", false},
     {"under capacity", "\n00.00LB\r\n01\r\x03", ScaleStatus::UnderCapacity, "00.00", "LB", true},
     {"over capacity", "\n99.99LB\r\n02\r\x03", ScaleStatus::OverCapacity, "99.99", "LB", true},
@@ -29,8 +30,11 @@ const ReadingCase kCases[] = {
     {"a pair the tool does not know", "\n01.23LB\r\n11\r\x03", ScaleStatus::None, "01.23", "LB",
      false},
     {"cut before its ETX: not decoded", "\n01.23LB\r\n00\r", ScaleStatus::None, "", "", false},
-    {"a zero byte ends the reply", std::string("\n01.2\0" "3LB\r\n00\r\x03", 14), ScaleStatus::None,
-     "", "", false},
+    {"a zero byte ends the reply",
+     std::string("\n01.2\0"
+                 "3LB\r\n00\r\x03",
+                 14),
+     ScaleStatus::None, "", "", false},
 };
 
 TEST(ScaleReading, RepliesDecodeAsTheToolDecodesThem) {

@@ -239,8 +239,8 @@ class Ser2netServer : public ThirdPartyServer {
                                   << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << m_port << "\n"
                                   << "  connector: serialdev," << ptyPath << ",9600n81,local\n";
             // timeout bounds its life should the test die before it stops the server.
-            if (!m_process.Start({"/usr/bin/timeout", "300", "/usr/sbin/ser2net", "-n", "-c", config,
-                                 "-P", m_dir + "/ser2net.pid"})) {
+            if (!m_process.Start({"/usr/bin/timeout", "300", "/usr/sbin/ser2net", "-n", "-c",
+                                  config, "-P", m_dir + "/ser2net.pid"})) {
                 *error = "cannot start ser2net";
                 return false;
             }
