@@ -11,7 +11,8 @@ quiet() { grep -v -E 'unhandled ioctl|spurious value errors|README_MISSING_SYSCA
 
 run() {
   echo "-- memcheck: $*"
-  "${memcheck[@]}" "$@" > "$log" 2>&1 && status=0 || status=$?
+  # A program that hangs under valgrind fails after this long (timeout's status 124).
+  timeout "${POSBENCH_MEMCHECK_TIMEOUT:-900}" "${memcheck[@]}" "$@" > "$log" 2>&1 && status=0 || status=$?
   quiet < "$log" | tail -n 5
   if [ "$status" -ne 0 ]; then
     quiet < "$log"

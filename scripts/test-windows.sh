@@ -63,7 +63,7 @@ done
 
 echo "== Windows programs in real windows under Wine (xvfb)"
 if [ -x "$linux/tests/wine/test_wine_windows" ]; then
-  POSBENCH_WINDOWS_DIST="$windows/dist" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  POSBENCH_WINDOWS_DIST="$windows/dist" timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$linux/tests/wine/test_wine_windows" --gtest_brief=1 2>&1 | grep -v '^ALSA lib' || failed=1
 else
   echo "$linux has no real-window tests (built without windows): skipped"
@@ -72,7 +72,7 @@ echo "== The installer under Wine"
 wire_test=""
 [ -x "$linux/tests/wine/test_wine_windows" ] && wire_test="$linux/tests/wine/test_wine_windows"
 installer=0
-bash tests/wine/installer_test.sh "$windows" $wire_test || installer=$?
+timeout 900 bash tests/wine/installer_test.sh "$windows" $wire_test || installer=$?
 [ "$installer" -eq 0 ] || [ "$installer" -eq 77 ] || failed=1
 [ "$failed" -eq 0 ]
 echo "== Windows tests passed"

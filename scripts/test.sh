@@ -11,28 +11,31 @@ cd "$top"
 bash scripts/install-deps.sh
 jobs=${POSBENCH_JOBS:-$(nproc)}
 build=build-test
+# A test that hangs fails on its own after this long and is named, instead of holding
+# the whole run until CI gives up; a test with a longer need sets its own TIMEOUT.
+test_timeout=${POSBENCH_TEST_TIMEOUT:-600}
 
 echo "== plain build"
 bash scripts/build.sh "$build" -DPOSBENCH_WERROR=ON
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE 'gui|kernel'
+ctest --timeout "$test_timeout" --test-dir "$build" --output-on-failure -j "$jobs" -LE 'gui|kernel'
 bash scripts/test-memcheck.sh "$build"
 bash scripts/tidy.sh "$build"
 
 echo "== real windows (xvfb)"
 if ctest --test-dir "$build" -N -L gui | grep -q 'Total Tests: [1-9]'; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -L gui
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --timeout "$test_timeout" --test-dir "$build" --output-on-failure -L gui
 fi
 bash scripts/test-package.sh "$build"
 
 echo "== real kernel drivers (QEMU)"
-ctest --test-dir "$build" --output-on-failure -L kernel
+ctest --timeout "$test_timeout" --test-dir "$build" --output-on-failure -L kernel
 
 bash scripts/test-windows.sh build-windows "$build"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build-asan -DPOSBENCH_WERROR=ON -DPOSBENCH_SANITIZE=ON -DPOSBENCH_GUI=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'gui|kernel'
+  ctest --timeout "$test_timeout" --test-dir build-asan --output-on-failure -j "$jobs" -LE 'gui|kernel'
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz targets"
@@ -45,7 +48,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
     corpus=$(mktemp -d)
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
     echo "-- $name"
-    "$target" -max_total_time="${POSBENCH_FUZZ_SECONDS:-30}" -max_len=300 "$corpus" 2>&1 | tail -n 3
+    timeout 600 "$target" -max_total_time="${POSBENCH_FUZZ_SECONDS:-30}" -max_len=300 "$corpus" 2>&1 | tail -n 3
     rm -rf "$corpus"
   done
 fi
