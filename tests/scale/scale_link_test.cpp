@@ -1,6 +1,7 @@
 #include "scale/scale_link.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,19 +245,34 @@ TEST_F(ScaleLinkTest, FailedCloseStillLeavesTheLinkClosed) {
 // A tool refuses a line that another process has open, so the virtual scale must not
 // hold the line's other end itself; and it answers again after a tool closed and reopened.
 TEST_F(ScaleLinkTest, AnotherProcessGetsAWeightTwiceFromTheSameScale) {
-    StartScale("COM7");
+    // The other process is forked before the scale's serving thread exists: a child forked
+    // from a process with threads can find a lock (malloc's among them) held forever.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        bool ok = true;
+        close(go[1]);
+        char started = 0;
+        bool ok = read(go[0], &started, 1) == 1;
         for (int round = 0; round < 2; ++round) {
             ok = ok && m_link.Open(7, 9600, 8, NoParity, OneStopBit) && m_link.RequestWeight() &&
                  Reply() == kReply && m_link.Close();
         }
         _exit(ok ? 0 : 1);
     }
+    close(go[0]);
+    StartScale("COM7");
+    EXPECT_EQ(write(go[1], "x", 1), 1);
+    close(go[1]);
     int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool ended = posbench::testing::WaitFor(
+        [&] { return waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(30));
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(ended) << "the other process never finished";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -74,12 +74,17 @@ class SpawnedProgram {
     }
 
     // Sends the signal and waits for the end: the exit code (-1 when the signal ended it).
+    // A program that has not ended 10 s after the signal is killed, and gives -1: a
+    // program that ignores its stop signal fails its test instead of hanging it.
     int Stop(int signal = SIGTERM) {
         if (pid_ > 0) {
             ::kill(pid_, signal);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            Ended(status);
+            if (!WaitExit(std::chrono::seconds(10))) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+                pid_ = -1;
+                exitCode_ = -1;
+            }
         }
         return exitCode_.value_or(-1);
     }
