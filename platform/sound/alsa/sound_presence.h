@@ -14,9 +14,11 @@ struct SoundPresenceProbe {
 };
 
 // True when any of these is there: the kernel's sound devices (/dev/snd), a sound server
-// (PULSE_SERVER, or the PulseAudio or PipeWire socket in XDG_RUNTIME_DIR), or an ALSA
-// configuration of the machine's or the user's own (ALSA_CONFIG_PATH, /etc/asound.conf,
-// ~/.asoundrc, the user's alsa/asoundrc), which may send the default device anywhere.
+// (PULSE_SERVER, the PulseAudio or PipeWire socket in XDG_RUNTIME_DIR, a system-wide
+// PulseAudio in /run/pulse), the default device routed to a server by the PulseAudio or
+// PipeWire plugin's 99-*-default.conf in /etc/alsa/conf.d, or an ALSA configuration of the
+// machine's or the user's own (ALSA_CONFIG_PATH, /etc/asound.conf, ~/.asoundrc, the user's
+// alsa/asoundrc), which may send the default device anywhere.
 bool DefaultSoundMayPlay(const SoundPresenceProbe& probe);
 
 // The probe of this machine and this process's environment.
