@@ -47,11 +47,13 @@ uninstall_entries() {
   wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
     tr -d '\r' | grep -cE 'DisplayName +REG_SZ +posbench$' || true
 }
-display_version() {
+# entry_value NAME: that value of our entry in Apps & features.
+entry_value() {
   wine wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
     tr -d '\r' | grep -A30 -E 'DisplayName +REG_SZ +posbench$' |
-    sed -n 's/^ *DisplayVersion *REG_SZ *//p' | head -n 1
+    sed -n "s/^ *$1 *REG_SZ *//p" | head -n 1
 }
+display_version() { entry_value DisplayVersion; }
 
 echo "== installer: msiexec /i $(basename "$msi") /qn"
 wine wine msiexec /i "$msi" /qn || fail "the installation failed"
@@ -68,6 +70,9 @@ for link in Valmora.lnk Corvane.lnk; do
 done
 [ "$(uninstall_entries)" -eq 1 ] || fail "not one entry in Apps & features"
 [ "$(display_version)" = "$version" ] || fail "Apps & features shows $(display_version), not $version"
+location=$(entry_value InstallLocation)
+[[ "$location" =~ ^[A-Za-z]:\\Program\ Files\\posbench\\?$ ]] ||
+  fail "Apps & features gives the install location as '$location'"
 grep -q 'c:\\pos\\drovak.exe' "$installed/README.txt" || fail "the read-me does not say where the drawer program goes"
 
 if [ -n "$wire_test" ]; then
