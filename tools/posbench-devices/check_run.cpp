@@ -1,7 +1,9 @@
 #include "tools/posbench-devices/check_run.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -94,6 +96,19 @@ bool StartWorker(const std::shared_ptr<SharedRun>& run) {
     return started;
 }
 
+// Makes room in the descriptor table for count descriptors before the workers start.
+// The kernel grows a table that threads share by waiting out an RCU grace period, and
+// every thread opening a descriptor meanwhile waits with it: grown as hundreds of
+// workers open their devices, each doubling of the table would stall all of them for
+// milliseconds.
+void ReserveDescriptors(long count) {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const int highest = ::fcntl(fd, F_DUPFD_CLOEXEC, static_cast<int>(count - 1));
+    if (highest >= 0) ::close(highest);
+    ::close(fd);
+}
+
 }  // namespace
 
 long RaiseDescriptorLimit() {
@@ -133,8 +148,9 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
 
     // A worker per device, as many as the descriptors allow; with fewer, each takes the
     // next device when it is done.
-    const int workers =
-        std::min<int>(OpensWithin(RaiseDescriptorLimit()), static_cast<int>(devices.size()));
+    const long limit = RaiseDescriptorLimit();
+    const int workers = std::min<int>(OpensWithin(limit), static_cast<int>(devices.size()));
+    ReserveDescriptors(std::min(limit, kDescriptorsKept + kDescriptorsPerOpen * workers));
     int started = 0;
     while (started < workers && StartWorker(run)) ++started;
     if (started == 0) Work(run);  // no thread to be had: one device after another

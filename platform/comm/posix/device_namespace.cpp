@@ -155,6 +155,21 @@ bool SameFolder(const struct stat& a, const struct stat& b) {
            same(a.st_ctim, b.st_ctim);
 }
 
+// The kept spellings of only, when the names kept are those of dir as it is now.
+std::optional<std::vector<std::string>> KeptSpellings(const std::string& dir,
+                                                      const struct stat& folder,
+                                                      const std::string& only) {
+    std::lock_guard<std::mutex> guard(g_keptLock);
+    const auto& kept = Kept();
+    if (!kept || kept->dir != dir || !SameFolder(kept->folder, folder)) return std::nullopt;
+    const auto found = kept->byFolded.find(Folded(only));
+    return found == kept->byFolded.end() ? std::vector<std::string>() : found->second;
+}
+
+// Held by the one caller reading a folder that will be kept: the callers that come
+// meanwhile wait and take what it keeps rather than each reading the folder too.
+std::mutex g_keepingLock;
+
 // The names spelling only. A program opening hundreds of devices would read a folder of
 // hundreds of entries for each; the names are kept and read again once the folder has
 // changed. A folder that changed in the last two seconds may change again within one
@@ -162,20 +177,19 @@ bool SameFolder(const struct stat& a, const struct stat& b) {
 std::vector<std::string> NamesSpelling(const std::string& dir, const std::string& only) {
     struct stat before {};
     if (::stat(dir.c_str(), &before) != 0) return {};
-    {
-        std::lock_guard<std::mutex> guard(g_keptLock);
-        const auto& kept = Kept();
-        if (kept && kept->dir == dir && SameFolder(kept->folder, before)) {
-            const auto found = kept->byFolded.find(Folded(only));
-            return found == kept->byFolded.end() ? std::vector<std::string>() : found->second;
-        }
-    }
-    std::vector<std::string> names = ReadNames(dir, nullptr);
+    if (auto spellings = KeptSpellings(dir, before, only)) return std::move(*spellings);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const auto changed = std::max(before.st_mtim.tv_sec, before.st_ctim.tv_sec);
+    const bool keep = now.tv_sec - changed >= 2;
+    std::unique_lock<std::mutex> keeping(g_keepingLock, std::defer_lock);
+    if (keep) {
+        keeping.lock();
+        if (auto spellings = KeptSpellings(dir, before, only)) return std::move(*spellings);
+    }
+    std::vector<std::string> names = ReadNames(dir, nullptr);
     struct stat after {};
-    if (now.tv_sec - changed >= 2 && ::stat(dir.c_str(), &after) == 0 &&
+    if (keep && ::stat(dir.c_str(), &after) == 0 &&
         SameFolder(before, after)) {
         KeptNames kept{dir, before, {}};
         for (const std::string& name : names) kept.byFolded[Folded(name)].push_back(name);

@@ -24,12 +24,31 @@ struct Lookup {
     gaicb request{};
 };
 
+// What a lookup that ended with status found: the addresses, or null with errno set.
+addrinfo* LookedUp(int status, addrinfo* found) {
+    if (status != 0 || found == nullptr) {
+        errno = status == EAI_SYSTEM ? errno : ENXIO;
+        return nullptr;
+    }
+    return found;
+}
+
 // The addresses of address, or null with errno set.
 addrinfo* Resolve(const NetworkPortAddress& address, int64_t deadline) {
     auto* lookup = new Lookup{address.host, std::to_string(address.port)};
     lookup->hints.ai_family = AF_UNSPEC;
     lookup->hints.ai_socktype = SOCK_STREAM;
     lookup->hints.ai_flags = AI_NUMERICSERV | (address.numeric ? AI_NUMERICHOST : 0);
+    if (address.numeric) {
+        // An address is only parsed, never looked up, so it cannot outlast the deadline;
+        // the resolver's threads and their one shared queue would cost each of many
+        // opens at once milliseconds.
+        addrinfo* found = nullptr;
+        const int status = ::getaddrinfo(lookup->host.c_str(), lookup->service.c_str(),
+                                         &lookup->hints, &found);
+        delete lookup;
+        return LookedUp(status, found);
+    }
     lookup->request.ar_name = lookup->host.c_str();
     lookup->request.ar_service = lookup->service.c_str();
     lookup->request.ar_request = &lookup->hints;
@@ -59,11 +78,7 @@ addrinfo* Resolve(const NetworkPortAddress& address, int64_t deadline) {
     }
     addrinfo* found = lookup->request.ar_result;
     delete lookup;
-    if (status != 0 || found == nullptr) {
-        errno = status == EAI_SYSTEM ? errno : ENXIO;
-        return nullptr;
-    }
-    return found;
+    return LookedUp(status, found);
 }
 
 int ConnectOne(const addrinfo& address, int timer, int64_t deadline) {

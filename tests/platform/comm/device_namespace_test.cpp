@@ -104,6 +104,27 @@ TEST_F(DeviceNamespace, AFolderThatHasBeenStillIsLookedUpAnewOnceItChanges) {
     EXPECT_EQ(ResolveDevice("COM9"), pty_->SlavePath()) << "the first spelling stands";
 }
 
+TEST_F(DeviceNamespace, ManyLookUpsAtOnceOfAStillFolderEachFindTheirOwnEntry) {
+    // The first look-ups of a folder to be kept come all at once when a program opens
+    // many devices together: one reads the folder, the others wait for what it keeps.
+    constexpr int kNames = 48;
+    auto target = [](int i) { return "rfc2217://127.0.0.1:" + std::to_string(4000 + i); };
+    for (int i = 0; i < kNames; ++i)
+        ASSERT_TRUE(RegisterDevice("COM" + std::to_string(i), target(i), nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::vector<std::optional<std::string>> found(kNames + 1);
+    std::vector<std::thread> lookups;
+    for (int i = 0; i <= kNames; ++i)  // the last name is not there
+        lookups.emplace_back([&found, i] { found[i] = ResolveDevice("com" + std::to_string(i)); });
+    for (std::thread& lookup : lookups) lookup.join();
+    for (int i = 0; i < kNames; ++i) EXPECT_EQ(found[i], target(i)) << i;
+    EXPECT_EQ(found[kNames], std::nullopt);
+    // What was kept still gives way to a change.
+    ASSERT_TRUE(UnregisterDevice("COM3"));
+    EXPECT_EQ(ResolveDevice("COM3"), std::nullopt);
+    EXPECT_EQ(ResolveDevice("COM4"), target(4));
+}
+
 TEST_F(DeviceNamespace, NamesAreListedInNumberOrder) {
     for (const char* name : {"COM10", "LPT1", "COM2", "com1"}) {
         ASSERT_TRUE(RegisterDevice(name, pty_->SlavePath(), nullptr));

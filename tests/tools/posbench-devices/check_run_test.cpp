@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "devices/virtual-scale/virtual_scale.h"
@@ -44,8 +45,17 @@ class CheckRunTest : public PrivateNamespaceTest {
     std::vector<DeviceToCheck> devices_;
 };
 
+// The descriptors this process holds.
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 TEST_F(CheckRunTest, DevicesAreCheckedAtOnceNotOneAfterAnother) {
     for (int i = 1; i <= 24; ++i) AddScale(i, Slow(400), i % 2 == 0);
+    const std::size_t descriptors = OpenDescriptors();
     const auto start = std::chrono::steady_clock::now();
     const CheckRun run = RunChecks(devices_, CheckRunOptions{});
     const double ms = MillisecondsSince(start);
@@ -57,6 +67,8 @@ TEST_F(CheckRunTest, DevicesAreCheckedAtOnceNotOneAfterAnother) {
     // One after another they would take 24 x 0.5 s.
     EXPECT_LT(ms, 4000) << "24 scales answering after 400 ms each";
     EXPECT_FALSE(run.stragglers);
+    // Neither the devices nor the room made for them in the descriptor table stay open.
+    EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 // A device server that takes the connection and never speaks: opening it waits the 2 s
