@@ -16,7 +16,7 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   as_root=sudo
 fi
-if dpkg-query -W -f='${Status}' posbench 2>/dev/null | grep -q installed; then
+if dpkg-query -W -f='${Status}' posbench 2>/dev/null | grep installed >/dev/null; then
   echo "test-package.sh: posbench is installed already; remove it first (dpkg --purge posbench)" >&2
   exit 1
 fi
@@ -33,7 +33,7 @@ snapshot >"$work/before"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\.||; s|/$||' | sort >"$work/package-files"
 
 $as_root dpkg -i "$deb" >/dev/null
-dpkg -s posbench | grep -q '^Status: install ok installed'
+dpkg -s posbench | grep '^Status: install ok installed' >/dev/null
 
 export POSBENCH_DEVICES=$work/devices
 cd "$work"
@@ -47,11 +47,11 @@ done
 for page in valmora corvane virtual-scale virtual-printer posbench-devices; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ]
 done
-/usr/bin/posbench-devices list | grep -q "^Device names in $work/devices"
-/usr/bin/virtual-scale --help | grep -q '^usage: virtual-scale'
+/usr/bin/posbench-devices list | grep "^Device names in $work/devices" >/dev/null
+/usr/bin/virtual-scale --help | grep '^usage: virtual-scale' >/dev/null
 
 $as_root dpkg --purge posbench >/dev/null
-if dpkg-query -W -f='${Status}' posbench 2>/dev/null | grep -q installed; then
+if dpkg-query -W -f='${Status}' posbench 2>/dev/null | grep installed >/dev/null; then
   echo "the package is still installed after dpkg --purge" >&2
   exit 1
 fi

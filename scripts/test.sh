@@ -22,7 +22,7 @@ bash scripts/test-memcheck.sh "$build"
 bash scripts/tidy.sh "$build"
 
 echo "== real windows (xvfb)"
-if ctest --test-dir "$build" -N -L gui | grep -q 'Total Tests: [1-9]'; then
+if ctest --test-dir "$build" -N -L gui | grep 'Total Tests: [1-9]' >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --timeout "$test_timeout" --test-dir "$build" --output-on-failure -L gui
 fi
 bash scripts/test-package.sh "$build"

@@ -9,7 +9,7 @@ for page in "$@"; do
     echo "$warnings"
     status=1
   fi
-  if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^NAME'; then
+  if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep '^NAME' >/dev/null; then
     echo "$page: no NAME section"
     status=1
   fi

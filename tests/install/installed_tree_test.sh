@@ -36,13 +36,13 @@ done
 [ "$missing" -eq 0 ]
 for file in "$prefix"/share/icons/hicolor/*/apps/*.png; do
   size=$(basename "$(dirname "$(dirname "$file")")")
-  file "$file" | grep -q "PNG image data, ${size/x/ x }," || { echo "$file is not $size"; exit 1; }
+  file "$file" | grep "PNG image data, ${size/x/ x }," >/dev/null || { echo "$file is not $size"; exit 1; }
 done
 
 cd "$work"  # neither the build tree nor the sources
 export POSBENCH_DEVICES=$work/devices
-"$prefix/bin/valmora" --version | grep -q '^Valmora '
-"$prefix/bin/posbench-devices" list | grep -q "^Device names in $work/devices"
+"$prefix/bin/valmora" --version | grep '^Valmora ' >/dev/null
+"$prefix/bin/posbench-devices" list | grep "^Device names in $work/devices" >/dev/null
 
 echo "valmora: $(bash "$here/window_of.sh" "$prefix/bin/valmora" Valmora)"
 echo "corvane: $(strace -f -e trace=file -o "$work/corvane.trace" \

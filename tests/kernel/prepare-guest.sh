@@ -10,7 +10,7 @@ mkdir -p "$work"
 cd "$work"
 
 busybox=/bin/busybox
-[ -x "$busybox" ] && "$busybox" --list | grep -qx insmod || { echo "busybox-static is not installed"; exit 77; }
+[ -x "$busybox" ] && "$busybox" --list | grep -x insmod >/dev/null || { echo "busybox-static is not installed"; exit 77; }
 
 package=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[0-9].*\)$/\1/p' | head -n 1)
 [ -n "$package" ] || { echo "no kernel package known to apt (run apt-get update)"; exit 77; }
@@ -37,7 +37,7 @@ if [ ! -f "$initramfs" ] || [ "$here/guest-init.sh" -nt "$initramfs" ] || [ "$0"
     ln -s busybox "$tree/bin/$applet"
   done
   for module in $modules; do
-    file=$(find "kernel/lib/modules/$version" -name "$module.ko" | head -n 1)
+    file=$(find "kernel/lib/modules/$version" -name "$module.ko" -print -quit)
     [ -n "$file" ] || { echo "module $module missing from $package"; exit 1; }
     cp "$file" "$tree/lib/modules/"
     echo "$module" >> "$tree/lib/modules/order"

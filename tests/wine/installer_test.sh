@@ -30,9 +30,9 @@ trap 'rm -rf "$scratch"' EXIT
 tables=$(msiinfo tables "$msi")
 echo "installer: tables $(echo "$tables" | sort | tr '\n' ' ')"
 for table in File Component Directory Feature FeatureComponents Shortcut Icon Upgrade Property; do
-  echo "$tables" | grep -qx "$table" || fail "no $table table in $msi"
+  grep -qx "$table" <<<"$tables" || fail "no $table table in $msi"
 done
-msiinfo export "$msi" Property | grep -qP "^ProductVersion\t$version\r?$" ||
+msiinfo export "$msi" Property | grep -P "^ProductVersion\t$version\r?$" >/dev/null ||
   fail "ProductVersion is not $version"
 
 drive_c=$WINEPREFIX/drive_c
@@ -63,7 +63,7 @@ for file in valmora.exe corvane.exe drovak.exe README.txt welcom98.wav startsnd.
   [ -f "$installed/$file" ] || fail "$file is not in Program Files\\posbench"
 done
 # Per machine on Windows; Wine puts the shortcuts of every install in the user's menu.
-menu=$(find "$drive_c" -path '*/Start Menu/Programs/posbench' -type d | head -n 1)
+menu=$(find "$drive_c" -path '*/Start Menu/Programs/posbench' -type d -print -quit)
 [ -n "$menu" ] || fail "no posbench folder in the Start menu"
 for link in Valmora.lnk Corvane.lnk; do
   [ -f "$menu/$link" ] || fail "no $link in the Start menu"
