@@ -189,8 +189,7 @@ std::vector<std::string> NamesSpelling(const std::string& dir, const std::string
     }
     std::vector<std::string> names = ReadNames(dir, nullptr);
     struct stat after {};
-    if (keep && ::stat(dir.c_str(), &after) == 0 &&
-        SameFolder(before, after)) {
+    if (keep && ::stat(dir.c_str(), &after) == 0 && SameFolder(before, after)) {
         KeptNames kept{dir, before, {}};
         for (const std::string& name : names) kept.byFolded[Folded(name)].push_back(name);
         std::lock_guard<std::mutex> guard(g_keptLock);

@@ -35,20 +35,20 @@ addrinfo* LookedUp(int status, addrinfo* found) {
 
 // The addresses of address, or null with errno set.
 addrinfo* Resolve(const NetworkPortAddress& address, int64_t deadline) {
-    auto* lookup = new Lookup{address.host, std::to_string(address.port)};
-    lookup->hints.ai_family = AF_UNSPEC;
-    lookup->hints.ai_socktype = SOCK_STREAM;
-    lookup->hints.ai_flags = AI_NUMERICSERV | (address.numeric ? AI_NUMERICHOST : 0);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | (address.numeric ? AI_NUMERICHOST : 0);
+    const std::string service = std::to_string(address.port);
     if (address.numeric) {
         // An address is only parsed, never looked up, so it cannot outlast the deadline;
         // the resolver's threads and their one shared queue would cost each of many
         // opens at once milliseconds.
         addrinfo* found = nullptr;
-        const int status = ::getaddrinfo(lookup->host.c_str(), lookup->service.c_str(),
-                                         &lookup->hints, &found);
-        delete lookup;
+        const int status = ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
         return LookedUp(status, found);
     }
+    auto* lookup = new Lookup{address.host, service, hints};
     lookup->request.ar_name = lookup->host.c_str();
     lookup->request.ar_service = lookup->service.c_str();
     lookup->request.ar_request = &lookup->hints;
