@@ -44,4 +44,17 @@ add_custom_target(posbench_changelog ALL DEPENDS ${posbench_changelog})
 install(FILES ${posbench_changelog} DESTINATION ${posbench_doc_dir} RENAME changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${posbench_doc_dir})
 
+# The device check's timer, its lane list and the alerting rules. The units and the lane
+# list live outside the prefix, so they are a component of their own that only the
+# package installs: cmake --install of the build tree leaves the system alone.
+set(posbench_systemd ${CMAKE_SOURCE_DIR}/packaging/systemd)
+install(FILES ${posbench_systemd}/posbench-check.service ${posbench_systemd}/posbench-check.timer
+  DESTINATION /lib/systemd/system COMPONENT system EXCLUDE_FROM_ALL)
+install(FILES ${posbench_systemd}/lanes DESTINATION /etc/posbench COMPONENT system EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/prometheus/posbench-alerts.yml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/posbench/prometheus)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${CMAKE_BINARY_DIR};posbench;ALL;/;${CMAKE_BINARY_DIR};posbench;system;/")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/conffiles)
+
 include(CPack)

@@ -48,6 +48,15 @@ for page in valmora corvane virtual-scale virtual-printer posbench-devices; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ]
 done
 /usr/bin/posbench-devices list | grep "^Device names in $work/devices" >/dev/null
+# The device check's timer: verified as installed, and left disabled.
+verify=$(systemd-analyze verify /lib/systemd/system/posbench-check.service \
+  /lib/systemd/system/posbench-check.timer 2>&1) || { echo "$verify" >&2; exit 1; }
+[ -z "$verify" ] || { echo "systemd-analyze verify: $verify" >&2; exit 1; }
+[ ! -e /etc/systemd/system/timers.target.wants/posbench-check.timer ] ||
+  { echo "posbench-check.timer is enabled by the package" >&2; exit 1; }
+dpkg-query -W -f='${Conffiles}' posbench | grep '^ /etc/posbench/lanes ' >/dev/null ||
+  { echo "/etc/posbench/lanes is not a conffile" >&2; exit 1; }
+promtool check rules /usr/share/posbench/prometheus/posbench-alerts.yml >/dev/null
 /usr/bin/virtual-scale --help | grep '^usage: virtual-scale' >/dev/null
 
 $as_root dpkg --purge posbench >/dev/null
