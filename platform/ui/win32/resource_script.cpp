@@ -78,7 +78,8 @@ std::string VersionNumbers(const std::string& dotted) {
             at = static_cast<size_t>(end - dotted.c_str());
             if (at < dotted.size() && dotted[at] == '.') ++at;
         }
-        out += (part > 0 ? "," : "") + std::to_string(n);
+        if (part > 0) out += ',';
+        out += std::to_string(n);
     }
     return out;
 }
