@@ -3,7 +3,8 @@
 # default into build/: bash scripts/build-programs.sh build). Everything the demo makes
 # stays in one new directory under /tmp: its own device namespace with the virtual printer
 # as COM3, its own drive C with the sample drawer program, the receipt images and the
-# logs. The directory is removed when the demo ends, unless --keep is given.
+# logs. The directory is removed when the demo ends, unless --keep is given. The closing
+# summary goes to the file $POSBENCH_DEMO_SUMMARY when that is set, else to the output.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_arg=$top/build
@@ -64,24 +65,33 @@ status=0
 (cd "$build/printer" && exec "$corvane") || status=$?
 
 stop_printer
-echo
-echo "Corvane ended (status $status). What the demo made in $work:"
-shopt -s nullglob
-images=("$receipts"/receipt-*.png)
-if [ ${#images[@]} -gt 0 ]; then
-  echo "  receipt images:      ${images[*]}"
+summary() {
+  shopt -s nullglob
+  local images=("$receipts"/receipt-*.png)
+  echo "Corvane ended (status $status)."
+  if [ "$keep" -eq 1 ]; then
+    echo "Kept in $work (remove it with: rm -r $work):"
+    if [ ${#images[@]} -gt 0 ]; then
+      echo "  receipt images:      ${images[*]}"
+    else
+      echo "  receipt images:      none printed (they go to $receipts)"
+    fi
+    echo "  printer command log: $printer_log"
+    if [ -f "$drawer_log" ]; then
+      echo "  drawer log:          $drawer_log"
+    else
+      echo "  drawer log:          no drawer opened (it goes to $drawer_log)"
+    fi
+  else
+    echo "${#images[@]} receipt image(s), the printer's command log and the drawer log were in"
+    echo "$work, removed now; run with --keep to keep them."
+  fi
+}
+# Under run.sh the summary goes to a file, so that it is not mixed with Valmora's.
+if [ -n "${POSBENCH_DEMO_SUMMARY:-}" ]; then
+  summary >"$POSBENCH_DEMO_SUMMARY"
 else
-  echo "  receipt images:      none printed (they go to $receipts)"
-fi
-echo "  printer command log: $printer_log"
-if [ -f "$drawer_log" ]; then
-  echo "  drawer log:          $drawer_log"
-else
-  echo "  drawer log:          no drawer opened (it goes to $drawer_log)"
-fi
-if [ "$keep" -eq 1 ]; then
-  echo "Kept; remove it with: rm -r $work"
-else
-  echo "Removed now; run the demo with --keep to keep it."
+  echo
+  summary
 fi
 exit "$status"

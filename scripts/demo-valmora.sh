@@ -2,9 +2,10 @@
 # demo-valmora.sh [BUILD_DIR] [--keep] [SCALE OPTIONS...]: Valmora on the virtual scale.
 # Build first (by default into build/: bash scripts/build-programs.sh build). The virtual
 # scale is COM7 in a device namespace of the demo's own under /tmp, and stops when
-# Valmora ends; the folder is removed then, unless --keep is given. Other options go to
-# the scale, e.g. --status 10 for a scale in motion or --silent for one that never
-# answers (virtual-scale --help lists them).
+# Valmora ends; the folder is removed then, unless --keep is given. The closing summary
+# goes to the file $POSBENCH_DEMO_SUMMARY when that is set, else to the output. Other
+# options go to the scale, e.g. --status 10 for a scale in motion or --silent for one
+# that never answers (virtual-scale --help lists them).
 # With a real scale connected, run build/scale/valmora alone: it uses the machine's
 # own ports.
 set -euo pipefail
@@ -61,8 +62,20 @@ status=0
 "$valmora" || status=$?
 
 stop_scale
-echo
-echo "Valmora ended (status $status). What the scale saw:"
-sed -n '2,$p' "$scale_log" | grep -v ' removed$' || echo "  no request"
-[ "$keep" -eq 1 ] && echo "Kept: $work (remove it with: rm -r $work)"
+summary() {
+  echo "Valmora ended (status $status). What the scale saw:"
+  sed -n '2,$p' "$scale_log" | grep -v ' removed$' || echo "  no request"
+  if [ "$keep" -eq 1 ]; then
+    echo "Kept: the scale's log $scale_log (remove it all with: rm -r $work)"
+  else
+    echo "The scale's log was in $work, removed now; run with --keep to keep it."
+  fi
+}
+# Under run.sh the summary goes to a file, so that it is not mixed with Corvane's.
+if [ -n "${POSBENCH_DEMO_SUMMARY:-}" ]; then
+  summary >"$POSBENCH_DEMO_SUMMARY"
+else
+  echo
+  summary
+fi
 exit "$status"
