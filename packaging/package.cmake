@@ -55,6 +55,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/prometheus/posbench-alerts.yml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/posbench/prometheus)
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${CMAKE_BINARY_DIR};posbench;ALL;/;${CMAKE_BINARY_DIR};posbench;system;/")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/conffiles
+  ${CMAKE_SOURCE_DIR}/packaging/prerm ${CMAKE_SOURCE_DIR}/packaging/postrm)
+# The check's timer writes for node_exporter's textfile collector.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "prometheus-node-exporter")
 
 include(CPack)
