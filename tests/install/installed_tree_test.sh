@@ -28,6 +28,7 @@ share/man/man1/corvane.1.gz share/man/man1/posbench-devices.1.gz share/man/man1/
 share/man/man1/virtual-printer.1.gz share/man/man1/virtual-scale.1.gz
 share/posbench/DrawerClose.wav share/posbench/message.wav share/posbench/nocomm.wav
 share/posbench/ps.wav share/posbench/startsnd.wav share/posbench/welcom98.wav
+share/posbench/prometheus/posbench-alerts.yml
 lib/posbench/drovak.exe lib/posbench/install-drawer.sh"
 missing=0
 for file in $expected; do
