@@ -21,7 +21,7 @@ for program in scale/valmora printer/corvane devices/virtual-scale/virtual-scale
   ln -sfn "../$program" build/bin/
 done
 where() {
-  echo "The programs are in $top/build/bin (export PATH=\"$top/build/bin:\$PATH\"), their manual pages in $top/build/doc (man -l build/doc/posbench-devices.1.gz)."
+  echo "The programs are in $top/build/bin (export PATH=\"$top/build/bin:\$PATH\"), their manual pages in $top/build/doc (man -l $top/build/doc/posbench-devices.1.gz)."
 }
 
 if [ -z "${DISPLAY:-}" ]; then

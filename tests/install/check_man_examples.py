@@ -19,7 +19,8 @@ import sys
 import tempfile
 
 OPTION = re.compile(r"(?<![\w-])--[a-z][a-z0-9-]*")
-CRON_LINE = re.compile(r"^(\S+\s+){5}(root|\w+)\s+(?P<command>.*)$")
+# minute hour day month weekday user command, on one line
+CRON_LINE = re.compile(r"^([0-9*/,-]+[ \t]+){5}\w+[ \t]+(?P<command>[^\n]+)$")
 OUTPUT_LINE = re.compile(r"^\d{6}  ")  # a line of the virtual printer's command log
 
 faults = []
