@@ -33,6 +33,13 @@ bool IsPrivateNamespace();
 // "..", nor containing "..".
 bool IsValidDeviceName(const std::string& name);
 
+// The form names are compared in: ASCII letters folded to lower case, every other byte
+// as it is, whatever the locale (in a Turkish one, tolower('I') is not 'i').
+std::string FoldDeviceName(const std::string& name);
+
+// Whether two names name the same entry.
+bool SameDeviceName(const std::string& a, const std::string& b);
+
 // A name an entry may be created under: a valid device name that does not start with
 // '.' (the namespace keeps its unfinished entries under such names).
 bool IsValidEntryName(const std::string& name);

@@ -1,21 +1,15 @@
 #include "tools/posbench-devices/check_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
+
+#include "platform/comm/device_namespace.h"
 
 namespace posbench::devices {
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ bool ParseCheckList(std::string_view text, std::vector<DeviceToCheck>& devices,
 std::string RepeatedName(const std::vector<DeviceToCheck>& devices) {
     std::set<std::string> seen;
     for (const DeviceToCheck& device : devices) {
-        if (!seen.insert(Lower(device.name)).second) return device.name;
+        if (!seen.insert(comm::FoldDeviceName(device.name)).second) return device.name;
     }
     return "";
 }
