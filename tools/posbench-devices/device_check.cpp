@@ -35,6 +35,25 @@ void Fail(DeviceReport& report, CheckResult result, std::string detail) {
     report.detail = std::move(detail);
 }
 
+// A read that ends with nothing well before its time-out was ended by a hang-up: the
+// device went away (an adapter pulled out, a server that closed the connection).
+constexpr Milliseconds kEndedEarly{50};
+
+bool HungUp(CheckClock::time_point readStart, DWORD readTimeoutMs) {
+    return CheckClock::now() - readStart + kEndedEarly < Milliseconds(readTimeoutMs);
+}
+
+// Reports a device whose read ended at a hang-up, in the system's words: the question
+// is asked again, and a device that went away refuses it.
+void FailGone(HANDLE handle, DeviceReport& report, const BYTE* question, DWORD size) {
+    DWORD moved = 0;
+    if (!WriteFile(handle, question, size, &moved, nullptr)) {
+        Fail(report, CheckResult::kError, "the device went away: " + SystemText(GetLastError()));
+    } else {
+        Fail(report, CheckResult::kError, "the device hung up before it answered");
+    }
+}
+
 // Opens the device by name as the tools do; on failure, says why in report.
 HANDLE Open(DeviceReport& report) {
     const std::string path = "\\\\.\\" + report.device.name;
@@ -113,9 +132,15 @@ void AskScale(HANDLE handle, DeviceReport& report, CheckClock::time_point deadli
         }
     }
     BYTE reply[scale::kReplyReadBytes] = {};
+    const CheckClock::time_point readStart = CheckClock::now();
     const DWORD got = scale::ReadWeightReply(port, reply);
     if (got == 0) {
-        if (cut)
+        const DWORD readTimeout = timeouts.ReadTotalTimeoutMultiplier * scale::kReplyReadBytes +
+                                  timeouts.ReadTotalTimeoutConstant;
+        if (HungUp(readStart, readTimeout))
+            FailGone(handle, report, reinterpret_cast<const BYTE*>(scale::kWeightCommand),
+                     sizeof scale::kWeightCommand - 1);
+        else if (cut)
             Fail(report, CheckResult::kTimedOut, "no answer before the deadline");
         else
             Fail(report, CheckResult::kNoAnswer, "no answer to the weight request");
@@ -155,6 +180,7 @@ void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point dead
             return;
         }
         BYTE answer = 0;
+        const CheckClock::time_point readStart = CheckClock::now();
         if (!ReadFile(handle, &answer, 1, &moved, nullptr)) {
             Fail(report, CheckResult::kError,
                  "cannot read the status: " + SystemText(GetLastError()));
@@ -162,7 +188,9 @@ void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point dead
         }
         if (moved == 0) {
             const bool cut = left < kStatusAnswerMs;
-            if (cut) {
+            if (HungUp(readStart, timeouts.ReadTotalTimeoutConstant)) {
+                FailGone(handle, report, ask, sizeof ask);
+            } else if (cut) {
                 Fail(report, CheckResult::kTimedOut, "no status answer before the deadline");
             } else {
                 Fail(report, CheckResult::kNoAnswer,
