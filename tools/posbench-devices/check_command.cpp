@@ -1,13 +1,16 @@
 #include "tools/posbench-devices/check_command.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <ostream>
-#include <sstream>
 
 #include "devices/line/line_settings.h"
 #include "devices/line/network_line_options.h"
@@ -51,14 +54,24 @@ bool ParseScaleLine(const std::string& text, CheckSettings& settings, std::strin
     return true;
 }
 
+// The whole of a list file; an empty one is an empty list.
 bool ReadList(const std::string& path, std::vector<DeviceToCheck>& devices, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        error = "cannot read " + path;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string text;
+    char buffer[65536];
+    ssize_t n = fd < 0 ? -1 : 0;
+    while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    const int reason = errno;
+    if (fd >= 0) ::close(fd);
+    if (n < 0) {
+        error = "cannot read " + path + ": " + std::strerror(reason);
         return false;
     }
-    if (!ParseCheckList(text.str(), devices, error)) {
+    if (!ParseCheckList(text, devices, error)) {
         error = path + ":" + error;
         return false;
     }
@@ -142,17 +155,35 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     const double startedAt =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const CheckRun run = RunChecks(line.devices, line.run);
-    out << (line.json ? FormatCheckJson(run.reports) : FormatCheckTable(run.reports));
-    out.flush();
     bool allPassed = true;
     for (const DeviceReport& report : run.reports) allPassed = allPassed && report.passed;
+    int code = allPassed ? 0 : 1;
+    // The metrics file comes first: a reader of the output that goes away early must not
+    // cost the collector its file.
     if (!line.metricsFile.empty() &&
         !ReplaceFileAtomically(line.metricsFile, FormatCheckMetrics(run.reports, startedAt),
                                error)) {
         err << "posbench-devices check: " << error << "\n";
-        return 1;
+        code = 1;
     }
-    return allPassed ? 0 : 1;
+    errno = 0;
+    out << (line.json ? FormatCheckJson(run.reports) : FormatCheckTable(run.reports));
+    out.flush();
+    if (!out) {
+        const int reason = errno;
+        err << "posbench-devices check: cannot write the report"
+            << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+        code = 1;
+    }
+    if (run.stragglers) {
+        // Workers still inside a device use the comm layer's state, and a normal exit
+        // would run the program's destructors under them. What they would find is no
+        // longer wanted, so the process ends without tearing anything down.
+        err.flush();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 }  // namespace posbench::devices
