@@ -1,7 +1,7 @@
 #include "tools/posbench-devices/devices_command.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iterator>
 #include <ostream>
 
 #include "platform/comm/device_namespace.h"
@@ -23,21 +23,36 @@ namespace {
 
 using comm::DeviceEntry;
 
-bool SameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // The entry the tools would open for name: the first present one of that name.
 const DeviceEntry* Find(const std::vector<DeviceEntry>& entries, const std::string& name,
                         bool presentOnly) {
     for (const DeviceEntry& entry : entries) {
-        if (SameName(entry.name, name) && (entry.present || !presentOnly)) return &entry;
+        if (comm::SameDeviceName(entry.name, name) && (entry.present || !presentOnly))
+            return &entry;
     }
     return nullptr;
 }
+
+// The network ports the tools open, by scheme.
+constexpr const char* kKnownSchemes[] = {"rfc2217", "tcp"};
+
+// The scheme of a target written as a URL (a letter, then letters, digits, '+', '-' or
+// '.', then ":/"), in lower case as schemes compare; empty for a path.
+std::string UrlScheme(const std::string& target) {
+    const std::size_t colon = target.find(':');
+    if (colon == std::string::npos || colon == 0 || target.compare(colon, 2, ":/") != 0) return "";
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(target[0])) return "";
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = target[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return "";
+    }
+    return comm::FoldDeviceName(target.substr(0, colon));
+}
+
+const char* const kNetworkPortForms =
+    "write rfc2217://HOST:PORT or tcp://HOST:PORT, HOST a name, an IPv4 address or an "
+    "IPv6 address in brackets, PORT from 1 to 65535";
 
 void SayAccess(const std::string& node, std::ostream& out) {
     if (const auto problem = AccessProblem(node)) out << "  " << *problem << "\n";
@@ -75,24 +90,39 @@ int List(std::ostream& out) {
     return 0;
 }
 
-int Add(const std::string& name, const std::string& target, std::ostream& out, std::ostream& err) {
+int Add(const std::string& name, const std::string& written, std::ostream& out, std::ostream& err) {
     if (!comm::IsValidEntryName(name)) {
         err << "posbench-devices: '" << name
             << "' cannot name a device: a name is not empty, does not start with '.' and "
                "holds no '/', '\\', '..' or NUL\n";
         return 1;
     }
-    const comm::TargetKind kind = comm::ClassifyTarget(target);
+    // A URL names a network port, whatever the case of its scheme; anything else that
+    // looks like one is a mistyped scheme, not a path to store.
+    std::string target = written;
+    if (const std::string scheme = UrlScheme(target); !scheme.empty()) {
+        const bool known = std::any_of(std::begin(kKnownSchemes), std::end(kKnownSchemes),
+                                       [&](const char* name) { return scheme == name; });
+        if (!known) {
+            err << "posbench-devices: " << written
+                << " is not a target the tools can open: " << scheme << ": is no scheme they know; "
+                << kNetworkPortForms << "\n";
+            return 1;
+        }
+        target = scheme + target.substr(scheme.size());
+    }
+    const std::string scheme = UrlScheme(target);
+    const comm::TargetKind kind = !scheme.empty() && target.compare(scheme.size(), 3, "://") != 0
+                                      ? comm::TargetKind::BadAddress
+                                      : comm::ClassifyTarget(target);
     if (kind == comm::TargetKind::NotADevice) {
-        err << "posbench-devices: " << target
+        err << "posbench-devices: " << written
             << " is not a device (a file or a folder); the tools would never offer it\n";
         return 1;
     }
     if (kind == comm::TargetKind::BadAddress) {
-        err << "posbench-devices: " << target
-            << " is not a network port the tools can open: write rfc2217://HOST:PORT or "
-               "tcp://HOST:PORT, HOST a name, an IPv4 address or an IPv6 address in "
-               "brackets, PORT from 1 to 65535\n";
+        err << "posbench-devices: " << written
+            << " is not a network port the tools can open: " << kNetworkPortForms << "\n";
         return 1;
     }
     std::string error;
@@ -100,11 +130,15 @@ int Add(const std::string& name, const std::string& target, std::ostream& out, s
         err << "posbench-devices: " << error << "\n";
         return 1;
     }
-    out << name << " -> " << target << "\n";
+    // What was stored: a path is stored absolute.
+    const std::vector<DeviceEntry> entries = comm::ListDeviceEntries();
+    const DeviceEntry* entry = Find(entries, name, false);
+    const std::string stored = entry ? entry->target : target;
+    out << name << " -> " << stored << "\n";
     if (kind == comm::TargetKind::Missing) {
-        out << "  not present now: the tools offer " << name << " once " << target << " is there\n";
+        out << "  not present now: the tools offer " << name << " once " << stored << " is there\n";
     } else {
-        SayAccess(target, out);
+        SayAccess(stored, out);
     }
     return 0;
 }
@@ -141,6 +175,25 @@ int Which(const std::string& name, std::ostream& out, std::ostream& err) {
     return 1;
 }
 
+// What is wrong with a command line no command takes, in one line.
+std::string UsageProblem(const std::vector<std::string>& args) {
+    if (args.empty()) return "no command given";
+    const std::string& command = args[0];
+    const std::size_t given = args.size() - 1;
+    std::string words;
+    if (command == "list") {
+        return "list takes no arguments, not " + args[1];
+    } else if (command == "add") {
+        words = "a NAME and a TARGET";
+    } else if (command == "remove" || command == "which") {
+        words = "one NAME";
+    } else {
+        return "unknown command " + command;
+    }
+    return command + " takes " + words + ", not " + std::to_string(given) +
+           (given == 1 ? " argument" : " arguments");
+}
+
 }  // namespace
 
 int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -165,7 +218,7 @@ int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (command == "add" && args.size() == 3) return Add(args[1], args[2], out, err);
     if (command == "remove" && args.size() == 2) return Remove(args[1], out, err);
     if (command == "which" && args.size() == 2) return Which(args[1], out, err);
-    err << kDevicesUsage;
+    err << "posbench-devices: " << UsageProblem(args) << "\n" << kDevicesUsage;
     return 2;
 }
 
