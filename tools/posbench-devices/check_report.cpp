@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+
+#include "platform/comm/device_namespace.h"
 
 namespace posbench::devices {
 namespace {
@@ -148,31 +151,51 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports) {
 }
 
 std::string FormatCheckMetrics(const std::vector<DeviceReport>& reports, double unixTime) {
-    std::string out;
-    Gauge(out, "posbench_device_up", "Whether the device passed its check (1) or not (0).");
-    for (const DeviceReport& report : reports)
-        out += "posbench_device_up{" + Labels(report) + "} " + (report.passed ? "1" : "0") + "\n";
-    Gauge(out, "posbench_device_check_seconds", "How long the device's check took.");
-    for (const DeviceReport& report : reports)
-        out += "posbench_device_check_seconds{" + Labels(report) + "} " +
-               Number(static_cast<double>(report.milliseconds) / 1000.0) + "\n";
-    for (const PrinterCondition& condition : kPrinterConditions) {
-        const std::size_t index = static_cast<std::size_t>(&condition - kPrinterConditions.data());
+    // Whatever order the devices were given or answered in, one file for one state of
+    // the devices: families by name, each family's devices by name and kind.
+    std::vector<const DeviceReport*> devices;
+    for (const DeviceReport& report : reports) devices.push_back(&report);
+    std::stable_sort(devices.begin(), devices.end(), [](const auto* a, const auto* b) {
+        const std::string nameA = comm::FoldDeviceName(a->device.name);
+        const std::string nameB = comm::FoldDeviceName(b->device.name);
+        if (nameA != nameB) return nameA < nameB;
+        return a->device.kind < b->device.kind;
+    });
+    struct Family {
+        std::string help;
         std::string samples;
-        for (const DeviceReport& report : reports) {
-            const auto& status = report.printer;
-            if (!status || status->malformedQuestion != 0) continue;
-            if (!report.statusBytes[static_cast<std::size_t>(condition.question - 1)]) continue;
-            samples += "posbench_printer_" + std::string(condition.metric) + "{" + Labels(report) +
-                       "} " + (status->Holds(index) ? "1" : "0") + "\n";
+    };
+    std::map<std::string, Family> families;
+    auto sample = [&](const std::string& name, const std::string& help, const DeviceReport& report,
+                      const std::string& value) {
+        Family& family = families[name];
+        family.help = help;
+        family.samples += name + "{" + Labels(report) + "} " + value + "\n";
+    };
+    for (const DeviceReport* report : devices) {
+        sample("posbench_device_up", "Whether the device passed its check (1) or not (0).", *report,
+               report->passed ? "1" : "0");
+        sample("posbench_device_check_seconds", "How long the device's check took.", *report,
+               Number(static_cast<double>(report->milliseconds) / 1000.0));
+        const auto& status = report->printer;
+        if (!status || status->malformedQuestion != 0) continue;
+        for (std::size_t index = 0; index < kPrinterConditions.size(); ++index) {
+            const PrinterCondition& condition = kPrinterConditions[index];
+            if (!report->statusBytes[static_cast<std::size_t>(condition.question - 1)]) continue;
+            sample(
+                "posbench_printer_" + std::string(condition.metric),
+                "Whether the printer reports " + std::string(condition.word) + " (1) or not (0).",
+                *report, status->Holds(index) ? "1" : "0");
         }
-        if (samples.empty()) continue;
-        Gauge(out, "posbench_printer_" + std::string(condition.metric),
-              "Whether the printer reports " + std::string(condition.word) + " (1) or not (0).");
-        out += samples;
     }
-    Gauge(out, "posbench_check_timestamp_seconds", "When the check ran, in seconds since 1970.");
-    out += "posbench_check_timestamp_seconds " + Number(unixTime) + "\n";
+    families["posbench_check_timestamp_seconds"] = {
+        "When the check ran, in seconds since 1970.",
+        "posbench_check_timestamp_seconds " + Number(unixTime) + "\n"};
+    std::string out;
+    for (const auto& [name, family] : families) {
+        Gauge(out, name, family.help);
+        out += family.samples;
+    }
     return out;
 }
 
