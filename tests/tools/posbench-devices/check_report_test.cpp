@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 namespace posbench::devices {
 namespace {
 
@@ -89,6 +92,34 @@ TEST(CheckReport, MetricsGiveUpSecondsConditionsAndTheTimeOfTheRun) {
                 Not(HasSubstr("posbench_printer_paper_out{kind=\"printer\",name=\"COM9\"")))
         << "a printer that did not answer has no conditions";
     EXPECT_THAT(metrics, HasSubstr("posbench_check_timestamp_seconds 1700000000.500\n"));
+}
+
+TEST(CheckReport, MetricsComeInOneOrderWhateverTheOrderOfTheDevices) {
+    std::vector<DeviceReport> reports = SampleReports();
+    DeviceReport second = reports[1];
+    second.device.name = "LPT2";
+    second.statusBytes = {0x16, 0x12, 0x12, 0x72};
+    second.printer = DecodePrinterStatus(second.statusBytes);
+    reports.push_back(second);
+    const std::string metrics = FormatCheckMetrics(reports, 1700000000.5);
+    std::reverse(reports.begin(), reports.end());
+    EXPECT_EQ(FormatCheckMetrics(reports, 1700000000.5), metrics);
+
+    // Families by name, each family's devices by name.
+    std::vector<std::string> families;
+    std::vector<std::string> upNames;
+    std::istringstream lines(metrics);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("# TYPE ", 0) == 0)
+            families.push_back(line.substr(7, line.find(' ', 7) - 7));
+        if (line.rfind("posbench_device_up{", 0) == 0) {
+            const std::size_t name = line.find("name=\"") + 6;
+            upNames.push_back(line.substr(name, 4));
+        }
+    }
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end())) << metrics;
+    EXPECT_EQ(families.front(), "posbench_check_timestamp_seconds");
+    EXPECT_EQ(upNames, (std::vector<std::string>{"COM7", "COM9", "LANE", "LPT2"}));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// check runs hundreds of workers in one process: what they reach must neither use a
+// library call that keeps its answer in shared storage nor change a setting of the
+// whole process. This program stands in for both kinds of call to see them used.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <vector>
+
+#include "platform/comm/device_namespace.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+#include "tools/posbench-devices/atomic_file.h"
+
+namespace {
+
+std::atomic<int> g_sharedPasswdLookups{0};
+std::vector<mode_t> g_umasksSet;
+
+}  // namespace
+
+// The form that answers in storage shared by every thread: counted, and it finds nobody.
+extern "C" passwd* getpwuid(uid_t) {
+    ++g_sharedPasswdLookups;
+    errno = ENOENT;
+    return nullptr;
+}
+
+// Every umask set goes through here (this program runs no other thread).
+extern "C" mode_t umask(mode_t mask) {
+    g_umasksSet.push_back(mask);
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
+
+namespace posbench::devices {
+namespace {
+
+TEST(ProcessState, TheHomeFolderIsFoundWithoutTheSharedPasswdLookup) {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    ASSERT_EQ(getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found), 0);
+    ASSERT_NE(found, nullptr);
+    const std::string home = found->pw_dir;
+    posbench::testing::ScopedEnv noHome("HOME"), noConfig("XDG_CONFIG_HOME"),
+        noNamespace("POSBENCH_DEVICES");
+    EXPECT_EQ(comm::DeviceNamespaceDir(), home + "/.config/posbench/devices");
+    EXPECT_EQ(g_sharedPasswdLookups.load(), 0);
+}
+
+TEST(ProcessState, TheMetricsFileGetsTheUmasksRightsWithoutTheUmaskChanging) {
+    posbench::testing::TempDir dir{"posbench-metrics"};
+    ASSERT_FALSE(dir.path().empty());
+    const mode_t before = umask(027);
+    g_umasksSet.clear();
+    const std::string path = dir.path() + "/m.prom";
+    std::string error;
+    const bool written = ReplaceFileAtomically(path, "posbench_device_up 1\n", error);
+    const std::vector<mode_t> set = g_umasksSet;
+    umask(before);
+    ASSERT_TRUE(written) << error;
+    EXPECT_THAT(set, ::testing::Each(mode_t{027})) << "the process's umask was changed";
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace posbench::devices
