@@ -5,11 +5,13 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/pty_device.h"
+#include "tests/support/user_locale.h"
 #include "tools/posbench-devices/device_access.h"
 
 namespace posbench::devices {
@@ -59,6 +61,17 @@ TEST_F(DevicesCommand, AddedNamesAreWhatTheToolsOfferAndWhichResolvesThem) {
     const Result unknown = Run({"which", "COM9"});
     EXPECT_EQ(unknown.code, 1);
     EXPECT_THAT(unknown.err, HasSubstr("COM9 names no device"));
+}
+
+TEST_F(DevicesCommand, WhichFindsANameAsTheNamespaceFoldsItInATurkishLocaleToo) {
+    ASSERT_EQ(Run({"add", "PRINTER", root_ + "/unplugged"}).code, 0);
+    // There, tolower('I') is not 'i'.
+    posbench::testing::UserLocale turkish("tr_TR");
+    ASSERT_TRUE(turkish.Built()) << "localedef (packages locales, libc-l10n) is needed";
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
+    const Result which = Run({"which", "printer"});
+    EXPECT_EQ(which.code, 1);
+    EXPECT_THAT(which.err, HasSubstr("PRINTER points at " + root_ + "/unplugged"));
 }
 
 TEST_F(DevicesCommand, ListShowsTargetOriginAndWhetherEachIsPresent) {
