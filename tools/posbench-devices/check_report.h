@@ -19,7 +19,8 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports);
 
 // posbench_device_up and posbench_device_check_seconds for every device, one gauge per
 // printer condition (posbench_printer_cover_open ...) for every printer that answered,
-// and posbench_check_timestamp_seconds, the time of the run.
+// and posbench_check_timestamp_seconds, the time of the run: the families in name order,
+// each family's devices in name order.
 std::string FormatCheckMetrics(const std::vector<DeviceReport>& reports, double unixTime);
 
 // JSON string contents and Prometheus label values, escaped.

@@ -3,7 +3,9 @@
 // each checking its device to the end (open, ask, read, close), with at most jobs of them
 // opening at the same moment, under one overall deadline after which what has not
 // finished is reported as timed out. The time grows with the slowest device, not with
-// the sum of them.
+// the sum of them. The namespace is read once for all the names: a name whose entry
+// points at nothing there now is not opened, and two names for one device open it once
+// (the second reports what the first found).
 #include <chrono>
 #include <vector>
 
