@@ -1,10 +1,10 @@
 #include "tools/posbench-devices/check_command.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
