@@ -1,15 +1,11 @@
 #include "tools/posbench-devices/check_command.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 
 #include "devices/line/line_settings.h"
@@ -54,30 +50,6 @@ bool ParseScaleLine(const std::string& text, CheckSettings& settings, std::strin
     return true;
 }
 
-// The whole of a list file; an empty one is an empty list.
-bool ReadList(const std::string& path, std::vector<DeviceToCheck>& devices, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string text;
-    char buffer[65536];
-    ssize_t n = fd < 0 ? -1 : 0;
-    while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    const int reason = errno;
-    if (fd >= 0) ::close(fd);
-    if (n < 0) {
-        error = "cannot read " + path + ": " + std::strerror(reason);
-        return false;
-    }
-    if (!ParseCheckList(text, devices, error)) {
-        error = path + ":" + error;
-        return false;
-    }
-    return true;
-}
-
 bool ParseCommandLine(const std::vector<std::string>& args, CheckCommandLine& line,
                       std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -107,7 +79,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CheckCommandLine& li
         }
         const std::string& value = args[++i];
         if (arg == "--from") {
-            if (!ReadList(value, line.devices, error)) return false;
+            if (!ReadCheckList(value, line.devices, error)) return false;
         } else if (arg == "--prometheus") {
             line.metricsFile = value;
         } else if (arg == "--line") {
@@ -166,13 +138,9 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "posbench-devices check: " << error << "\n";
         code = 1;
     }
-    errno = 0;
-    out << (line.json ? FormatCheckJson(run.reports) : FormatCheckTable(run.reports));
-    out.flush();
-    if (!out) {
-        const int reason = errno;
-        err << "posbench-devices check: cannot write the report"
-            << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+    if (!WriteReport(out, line.json ? FormatCheckJson(run.reports) : FormatCheckTable(run.reports),
+                     error)) {
+        err << "posbench-devices check: " << error << "\n";
         code = 1;
     }
     if (run.stragglers) {

@@ -1,6 +1,9 @@
 #include "tools/posbench-devices/check_list.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "platform/comm/device_namespace.h"
@@ -73,6 +76,31 @@ std::string RepeatedName(const std::vector<DeviceToCheck>& devices) {
         if (!seen.insert(comm::FoldDeviceName(device.name)).second) return device.name;
     }
     return "";
+}
+
+bool ReadCheckList(const std::string& path, std::vector<DeviceToCheck>& devices,
+                   std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    bool failed = file == nullptr;
+    char buffer[65536];
+    while (!failed) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        text.append(buffer, n);
+        if (n < sizeof buffer) failed = std::ferror(file) != 0;
+        if (n < sizeof buffer) break;
+    }
+    const int reason = errno;
+    if (file != nullptr) std::fclose(file);
+    if (failed) {
+        error = "cannot read " + path + ": " + std::strerror(reason);
+        return false;
+    }
+    if (!ParseCheckList(text, devices, error)) {
+        error = path + ":" + error;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace posbench::devices

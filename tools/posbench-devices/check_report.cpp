@@ -1,7 +1,9 @@
 #include "tools/posbench-devices/check_report.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "platform/comm/device_namespace.h"
@@ -71,6 +73,17 @@ std::string LabelEscaped(const std::string& text) {
         }
     }
     return out;
+}
+
+bool WriteReport(std::ostream& out, const std::string& text, std::string& error) {
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out) return true;
+    const int reason = errno;
+    error = "cannot write the report";
+    if (reason != 0) error += std::string(": ") + std::strerror(reason);
+    return false;
 }
 
 std::string FormatCheckTable(const std::vector<DeviceReport>& reports) {

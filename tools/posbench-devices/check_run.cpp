@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/comm/device_namespace.h"
+#include "tools/posbench-devices/device_targets.h"
 
 namespace posbench::devices {
 namespace {
@@ -50,45 +49,7 @@ struct SharedRun {
     std::size_t done = 0;
 };
 
-// What a device's name stands for, from one read of the namespace.
-struct Resolution {
-    std::string target;    // empty when no entry has the name
-    bool present = false;  // the tools would open it now
-};
-
-std::vector<Resolution> Resolve(const std::vector<DeviceToCheck>& devices) {
-    // The entry the tools open is the first present one of the name; when none is
-    // present, the first stored one says what the name waits for.
-    std::map<std::string, Resolution> present, stored;
-    for (const comm::DeviceEntry& entry : comm::ListDeviceEntries()) {
-        const std::string name = comm::FoldDeviceName(entry.name);
-        stored.emplace(name, Resolution{entry.target, entry.present});
-        if (entry.present) present.emplace(name, Resolution{entry.target, true});
-    }
-    std::vector<Resolution> resolved;
-    for (const DeviceToCheck& device : devices) {
-        const std::string name = comm::FoldDeviceName(device.name);
-        if (const auto found = present.find(name); found != present.end()) {
-            resolved.push_back(found->second);
-        } else if (const auto kept = stored.find(name); kept != stored.end()) {
-            resolved.push_back(kept->second);
-        } else {
-            resolved.push_back({});
-        }
-    }
-    return resolved;
-}
-
-// What tells one device from another: the device number of a local node (two links
-// to one adapter are one device), the address of a network port.
-std::string DeviceIdentity(const std::string& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 && S_ISCHR(info.st_mode))
-        return "device " + std::to_string(info.st_rdev);
-    return comm::FoldDeviceName(target);
-}
-
-DeviceReport NotPresent(const DeviceToCheck& device, const Resolution& resolution) {
+DeviceReport NotPresent(const DeviceToCheck& device, const DeviceTarget& resolution) {
     DeviceReport report;
     report.device = device;
     report.target = resolution.target;
@@ -201,7 +162,7 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
 
     // The namespace is read once: what each name stands for now. The workers open each
     // device once, under the first name given for it.
-    const std::vector<Resolution> resolved = Resolve(devices);
+    const std::vector<DeviceTarget> resolved = ResolveDeviceTargets(devices);
     std::map<std::string, std::size_t> firstName;  // by device identity
     std::vector<std::size_t> checkedAs(devices.size());
     for (std::size_t i = 0; i < devices.size(); ++i) {

@@ -42,17 +42,12 @@ std::string HomeDir() {
     return found && found->pw_dir ? found->pw_dir : "/";
 }
 
-// Device names fold case as ASCII, whatever the locale: in a Turkish one, tolower('I')
-// is not 'i'.
 unsigned char AsciiLower(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    return static_cast<unsigned char>(FoldDeviceNameChar(static_cast<char>(c)));
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(static_cast<unsigned char>(x)) ==
-                      AsciiLower(static_cast<unsigned char>(y));
-           });
+    return SameDeviceName(a, b);
 }
 
 // Orders names without regard to case and with their numbers by value: COM2 before COM10.
@@ -247,16 +242,6 @@ bool IsPrivateNamespace() {
 bool IsValidDeviceName(const std::string& name) {
     return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
            name.find("..") == std::string::npos && name != ".";
-}
-
-std::string FoldDeviceName(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
-bool SameDeviceName(const std::string& a, const std::string& b) {
-    return EqualNoCase(a, b);
 }
 
 bool IsValidEntryName(const std::string& name) {
