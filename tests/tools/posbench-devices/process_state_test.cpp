@@ -1,6 +1,7 @@
 // check runs hundreds of workers in one process: what they reach must neither use a
 // library call that keeps its answer in shared storage nor change a setting of the
 // whole process. This program stands in for both kinds of call to see them used.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -20,6 +21,7 @@
 namespace {
 
 std::atomic<int> g_sharedPasswdLookups{0};
+std::atomic<bool> g_userUnknown{false};
 std::vector<mode_t> g_umasksSet;
 
 }  // namespace
@@ -29,6 +31,15 @@ extern "C" passwd* getpwuid(uid_t) {
     ++g_sharedPasswdLookups;
     errno = ENOENT;
     return nullptr;
+}
+
+// The reentrant form, as the system's, or finding nobody (a user without a passwd entry).
+extern "C" int getpwuid_r(uid_t uid, passwd* entry, char* buffer, size_t size, passwd** found) {
+    using Lookup = int (*)(uid_t, passwd*, char*, size_t, passwd**);
+    static const auto system = reinterpret_cast<Lookup>(::dlsym(RTLD_NEXT, "getpwuid_r"));
+    if (!g_userUnknown) return system(uid, entry, buffer, size, found);
+    *found = nullptr;
+    return 0;
 }
 
 // Every umask set goes through here (this program runs no other thread).
@@ -51,6 +62,15 @@ TEST(ProcessState, TheHomeFolderIsFoundWithoutTheSharedPasswdLookup) {
         noNamespace("POSBENCH_DEVICES");
     EXPECT_EQ(comm::DeviceNamespaceDir(), home + "/.config/posbench/devices");
     EXPECT_EQ(g_sharedPasswdLookups.load(), 0);
+}
+
+TEST(ProcessState, AUserWithoutAHomeGetsTheNamespaceUnderTheRoot) {
+    posbench::testing::ScopedEnv noHome("HOME"), noConfig("XDG_CONFIG_HOME"),
+        noNamespace("POSBENCH_DEVICES");
+    g_userUnknown = true;
+    const std::string dir = comm::DeviceNamespaceDir();
+    g_userUnknown = false;
+    EXPECT_THAT(dir, ::testing::MatchesRegex("/+\\.config/posbench/devices"));
 }
 
 TEST(ProcessState, TheMetricsFileGetsTheUmasksRightsWithoutTheUmaskChanging) {
