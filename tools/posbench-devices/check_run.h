@@ -23,8 +23,8 @@ struct CheckRunOptions {
 struct CheckRun {
     std::vector<DeviceReport> reports;  // in the order the devices were given
     // Workers still inside a device (a network open ignores the deadline for its few
-    // seconds): they hold nothing the caller reads, and the process may leave without
-    // waiting for them.
+    // seconds): they hold nothing the caller reads, but they still use the comm layer,
+    // so the process leaves without running its destructors (std::_Exit).
     bool stragglers = false;
 };
 
