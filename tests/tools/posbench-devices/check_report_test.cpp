@@ -92,6 +92,17 @@ TEST(CheckReport, MetricsGiveUpSecondsConditionsAndTheTimeOfTheRun) {
                 Not(HasSubstr("posbench_printer_paper_out{kind=\"printer\",name=\"COM9\"")))
         << "a printer that did not answer has no conditions";
     EXPECT_THAT(metrics, HasSubstr("posbench_check_timestamp_seconds 1700000000.500\n"));
+
+    // A printer whose answer was no status answer tells no condition either.
+    DeviceReport garbled;
+    garbled.device = {DeviceKind::kPrinter, "LPT4"};
+    garbled.result = CheckResult::kGarbled;
+    garbled.statusBytes = {0xFF, 0x12, 0x12, 0x12};
+    garbled.printer = DecodePrinterStatus(garbled.statusBytes);
+    ASSERT_NE(garbled.printer->malformedQuestion, 0);
+    const std::string withGarbled = FormatCheckMetrics({garbled}, 1700000000.5);
+    EXPECT_THAT(withGarbled, HasSubstr("posbench_device_up{kind=\"printer\",name=\"LPT4\""));
+    EXPECT_THAT(withGarbled, Not(HasSubstr("posbench_printer_")));
 }
 
 TEST(CheckReport, MetricsComeInOneOrderWhateverTheOrderOfTheDevices) {
