@@ -5,6 +5,7 @@
 #include "tools/posbench-devices/check_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -258,6 +259,30 @@ TEST_F(CheckRunTest, ADeviceThatWentAwayMidRequestIsAnErrorInTheSystemsWords) {
         EXPECT_THAT(report.detail, ::testing::HasSubstr(std::strerror(EIO))) << report.device.name;
         EXPECT_THAT(report.detail, ::testing::Not(::testing::HasSubstr("deadline")));
     }
+}
+
+TEST_F(CheckRunTest, ANetworkPrinterThatDropsTheConnectionMidRequestIsAnError) {
+    // A raw TCP printer that reads the question and closes its side (switched off).
+    posbench::comm::testing::ScriptedServer server([](int client) {
+        char buffer[3];
+        std::size_t got = 0;
+        for (ssize_t n; got < sizeof buffer && (n = ::read(client, buffer, sizeof buffer)) > 0;)
+            got += static_cast<std::size_t>(n);
+        ::shutdown(client, SHUT_WR);
+    });
+    std::string error;
+    ASSERT_TRUE(
+        comm::RegisterDevice("LPT1", "tcp://127.0.0.1:" + std::to_string(server.Port()), &error))
+        << error;
+    CheckRunOptions options;
+    options.timeout = std::chrono::milliseconds(3000);
+    const auto start = std::chrono::steady_clock::now();
+    const CheckRun run = RunChecks({{DeviceKind::kPrinter, "LPT1"}}, options);
+    EXPECT_LT(MillisecondsSince(start), 900) << "less than the 1 s a status answer is awaited";
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0].result, CheckResult::kError) << run.reports[0].detail;
+    EXPECT_FALSE(run.reports[0].passed) << "a printer that went away is no silent printer";
+    EXPECT_THAT(run.reports[0].detail, ::testing::StartsWith("the device went away: "));
 }
 
 }  // namespace
