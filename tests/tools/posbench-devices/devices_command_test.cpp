@@ -189,6 +189,14 @@ TEST_F(DevicesCommand, AddTakesSchemesInAnyCaseAndRefusesOnesItDoesNotKnow) {
         EXPECT_THAT(result.err, HasSubstr("rfc2217://HOST:PORT or tcp://HOST:PORT")) << c.target;
     }
     EXPECT_THAT(comm::ListDeviceEntries(), IsEmpty());
+
+    // What is no scheme (it starts with no letter, or holds a byte no scheme holds) is a
+    // path, and stored as one.
+    for (const std::string path : {"_x:/y", "{x:/y", "1tcp:/y", "a_b:/y", "a~b:/y", "-:/y"}) {
+        const Result added = Run({"add", "COM7", path});
+        EXPECT_EQ(added.code, 0) << path << ": " << added.err;
+        EXPECT_THAT(added.out, HasSubstr("/" + path + "\n")) << path;
+    }
 }
 
 TEST_F(DevicesCommand, AddSaysWhatItStoredForARelativePath) {
