@@ -15,6 +15,7 @@
 #include "platform/comm/posix/network_connect.h"
 #include "platform/comm/posix/network_port_url.h"
 #include "platform/comm/posix/network_target_claim.h"
+#include "platform/comm/posix/unsent_output.h"
 
 namespace posbench::comm {
 namespace {
@@ -85,7 +86,8 @@ class RawTcpPort : public DescriptorTransport {
         return DescriptorTransport::Write(handle, bytes, count, deadline, done);
     }
 
-    void Close(CommHandle&) override {}
+    // What a failed write left queued must never print.
+    void Close(CommHandle& handle) override { DropUnsentAtClose(handle.fd); }
 
   protected:
     // A socket whose printer has gone must fail with EPIPE, not raise SIGPIPE.

@@ -13,6 +13,7 @@
 #include "platform/comm/posix/network_target_claim.h"
 #include "platform/comm/posix/rfc2217_session.h"
 #include "platform/comm/posix/transport.h"
+#include "platform/comm/posix/unsent_output.h"
 
 namespace posbench::comm {
 namespace {
@@ -110,12 +111,14 @@ class Rfc2217Port : public Transport {
     // handshake.
     BOOL Write(CommHandle& handle, const BYTE* bytes, DWORD count, int64_t deadline,
                DWORD* done) override;
-    // Sends what is still queued, as far as the socket takes it at once.
+    // Sends what is still queued, as far as the socket takes it at once; after a write that
+    // did not finish, drops its tail instead.
     void Close(CommHandle& handle) override;
 
   private:
     std::unique_ptr<NetworkTargetClaim> m_claim;
     Rfc2217Session m_session;
+    bool m_writeUnfinished = false;  // the last write failed before all of it was sent
 };
 
 }  // namespace
@@ -147,6 +150,7 @@ Drain Rfc2217Port::Take(CommHandle&, BYTE* buffer, DWORD count, DWORD* got) {
 BOOL Rfc2217Port::Write(CommHandle& record, const BYTE* bytes, DWORD count, int64_t deadline,
                         DWORD* done) {
     Rfc2217Session& session = m_session;
+    m_writeUnfinished = true;
     for (;;) {
         // Incoming notices first: the server may have lowered or raised CTS.
         const Io exchanged = session.Exchange();
@@ -157,7 +161,10 @@ BOOL Rfc2217Port::Write(CommHandle& record, const BYTE* bytes, DWORD count, int6
             if (taken < 0) return session.HungUp() ? Fail(ECONNRESET) : Fail(errno);
             *done += static_cast<DWORD>(taken);
         }
-        if (*done == count && session.OutboxEmpty()) return TRUE;
+        if (*done == count && session.OutboxEmpty()) {
+            m_writeUnfinished = false;
+            return TRUE;
+        }
         short events = POLLIN;
         if (!session.OutboxEmpty() || !held) events |= POLLOUT;
         switch (WaitForDevice(record.fd, events, record.timer, deadline)) {
@@ -277,7 +284,13 @@ BOOL Rfc2217Port::Escape(CommHandle&, DWORD function) {
     return TRUE;
 }
 
-void Rfc2217Port::Close(CommHandle&) {
+void Rfc2217Port::Close(CommHandle& handle) {
+    // The socket's queue after a successful write is that write's, handed over as a
+    // serial driver takes its bytes, and is delivered.
+    if (m_writeUnfinished) {
+        DropUnsentAtClose(handle.fd);
+        return;
+    }
     m_session.Flush();
 }
 
