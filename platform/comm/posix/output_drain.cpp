@@ -19,8 +19,10 @@ class DriverQueue : public OutputQueue {
     }
 };
 
-DriverQueue g_driverQueue;
-std::atomic<OutputQueue*> g_installed{&g_driverQueue};
+// Never destroyed, on purpose: a worker thread still inside WriteFile while the process
+// exits would otherwise call into an object torn down to its abstract base.
+OutputQueue* const g_driverQueue = new DriverQueue;
+std::atomic<OutputQueue*> g_installed{g_driverQueue};
 
 // A driver that cannot tell counts as having sent everything.
 DWORD Queued(int fd) {
