@@ -10,6 +10,8 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/network_port_url.h"
+#include "platform/comm/posix/printer_class_node.h"
+#include "platform/comm/posix/printer_class_port.h"
 #include "platform/comm/posix/raw_tcp_port.h"
 #include "platform/comm/posix/rfc2217_port.h"
 #include "platform/comm/posix/terminal_port.h"
@@ -36,6 +38,9 @@ bool OpenPort(CommHandle& record, const std::string& target) {
         return posbench::comm::OpenRawTcpPort(record, target);
     if (posbench::comm::IsNetworkPortTarget(target)) {
         return posbench::comm::OpenNetworkPort(record, target);
+    }
+    if (posbench::comm::IsPrinterClassNode(target)) {
+        return posbench::comm::OpenPrinterClassPort(record, target);
     }
     return posbench::comm::OpenTerminalPort(record, target);
 }

@@ -24,6 +24,7 @@ Drain DescriptorTransport::Take(CommHandle& handle, BYTE* buffer, DWORD count, D
         // A pseudo-terminal whose master has gone reads EIO, a socket whose printer
         // dropped the connection ECONNRESET.
         if (errno == EIO || errno == ECONNRESET) return Drain::kHungUp;
+        SetLastErrorFromErrno(errno);
         return Drain::kFailed;
     }
     return Drain::kFull;

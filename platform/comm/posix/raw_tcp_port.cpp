@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "platform/comm/posix/comm_handle.h"
-#include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/deadline_wait.h"
 #include "platform/comm/posix/descriptor_transport.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/lineless_port.h"
 #include "platform/comm/posix/network_connect.h"
 #include "platform/comm/posix/network_port_url.h"
 #include "platform/comm/posix/network_target_claim.h"
@@ -24,10 +24,6 @@ namespace {
 // A printer's own buffer holds a few kilobytes; more here would only hide, until the
 // time-out, that it stopped reading, and deliver old bytes once it reads again.
 constexpr int kSendBufferBytes = 4096;
-
-// With no line to read back, a fresh port reports the settings of a fresh serial port.
-constexpr DWORD kFreshBaudRate = 9600;
-constexpr BYTE kFreshByteSize = 8;
 
 bool Fail(int error) {
     SetLastErrorFromNetworkErrno(error);
@@ -44,40 +40,9 @@ class RawTcpPort : public DescriptorTransport {
   public:
     explicit RawTcpPort(std::unique_ptr<NetworkTargetClaim> claim) : m_claim(std::move(claim)) {}
 
-    BOOL GetState(CommHandle& handle, DCB* dcb) override {
-        *dcb = handle.record;
-        return TRUE;
-    }
-
-    // Records dcb when it makes sense as a serial line's settings; nothing is sent.
-    BOOL SetState(CommHandle& handle, const DCB& dcb) override {
-        // The same refusals as a local line, so that a program gets the same answers.
-        DWORD refusal = ERROR_SUCCESS;
-        if (!IsPossibleLine(dcb, &refusal)) {
-            SetLastError(refusal);
-            return FALSE;
-        }
-        handle.record = dcb;
-        return TRUE;
-    }
-
-    // Any known code succeeds and does nothing: there are no modem lines.
-    BOOL Escape(CommHandle&, DWORD function) override {
-        switch (function) {
-            case SETXOFF:
-            case SETXON:
-            case SETRTS:
-            case CLRRTS:
-            case SETDTR:
-            case CLRDTR:
-            case SETBREAK:
-            case CLRBREAK:
-                return TRUE;
-            default:
-                SetLastError(ERROR_INVALID_PARAMETER);
-                return FALSE;
-        }
-    }
+    BOOL GetState(CommHandle& handle, DCB* dcb) override { return GetRecordedLine(handle, dcb); }
+    BOOL SetState(CommHandle& handle, const DCB& dcb) override { return RecordLine(handle, dcb); }
+    BOOL Escape(CommHandle&, DWORD function) override { return EscapeWithoutLines(function); }
 
     BOOL Write(CommHandle& handle, const BYTE* bytes, DWORD count, int64_t deadline,
                DWORD* done) override {
@@ -121,8 +86,7 @@ bool OpenRawTcpPort(CommHandle& handle, const std::string& target) {
     if (handle.fd < 0) return Fail(errno);
     ::setsockopt(handle.fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
     handle.transport = std::make_unique<RawTcpPort>(std::move(claim));
-    handle.record.BaudRate = kFreshBaudRate;
-    handle.record.ByteSize = kFreshByteSize;
+    RecordFreshLine(handle);
     return true;
 }
 

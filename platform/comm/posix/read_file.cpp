@@ -69,10 +69,7 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
         const DWORD before = got;
         const Drain drained = DrainHandle(*record, bytes, count, &got);
         if (drained == Drain::kFull || drained == Drain::kHungUp) return TRUE;
-        if (drained == Drain::kFailed) {
-            posbench::comm::SetLastErrorFromErrno(errno);
-            return FALSE;
-        }
+        if (drained == Drain::kFailed) return FALSE;
         if (atOnce || (firstBytes && got > 0)) return TRUE;
         if (interval && got > before) {
             intervalEnd = DeadlineAfter(MonotonicNow(), t.ReadIntervalTimeout);
@@ -82,15 +79,10 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
             case WaitResult::kReady:
                 break;
             case WaitResult::kHungUp:
-                DrainHandle(*record, bytes, count, &got);
-                return TRUE;
             case WaitResult::kDeadline:
-                // Bytes that came in just as the time ran out are still taken.
-                if (DrainHandle(*record, bytes, count, &got) == Drain::kFailed) {
-                    posbench::comm::SetLastErrorFromErrno(errno);
-                    return FALSE;
-                }
-                return TRUE;
+                // Bytes that came in just as the time ran out or the end came are still
+                // taken; a device that went away fails the read.
+                return DrainHandle(*record, bytes, count, &got) == Drain::kFailed ? FALSE : TRUE;
             case WaitResult::kFailed:
                 posbench::comm::SetLastErrorFromErrno(errno);
                 return FALSE;

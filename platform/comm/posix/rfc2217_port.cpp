@@ -138,9 +138,8 @@ Drain Rfc2217Port::Take(CommHandle&, BYTE* buffer, DWORD count, DWORD* got) {
                 return Drain::kHungUp;
             case Io::kFailed: {
                 // The data that came before the fault is still the caller's.
-                const int error = errno;
+                SetLastErrorFromErrno(errno);
                 *got += static_cast<DWORD>(session.TakeData(buffer + *got, count - *got));
-                errno = error;
                 return Drain::kFailed;
             }
         }

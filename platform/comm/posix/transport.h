@@ -25,13 +25,21 @@ class Transport {
     // EscapeCommFunction: the modem lines, break and output flow.
     virtual BOOL Escape(CommHandle& handle, DWORD function) = 0;
 
-    // ReadFile's source: what the port holds now, without waiting; errno set on kFailed.
+    // ReadFile's source: what the port holds now, without waiting; on kFailed the last
+    // error is set.
     virtual Drain Take(CommHandle& handle, BYTE* buffer, DWORD count, DWORD* got) = 0;
     // WriteFile's bytes until they have left, or until deadline (CLOCK_MONOTONIC), when it
     // fails with ERROR_SEM_TIMEOUT and *done counts what went. Other failures set the last
     // error to what the port gave.
     virtual BOOL Write(CommHandle& handle, const BYTE* bytes, DWORD count, int64_t deadline,
                        DWORD* done) = 0;
+
+    // The status byte of a printer-class port (GetPrinterPortStatus); other ports have
+    // none.
+    virtual BOOL PrinterStatus(CommHandle&, BYTE*) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
 
     // Runs before the handle's descriptors close: what was not delivered is dropped, and
     // what the port holds is let go.
