@@ -157,6 +157,18 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports) {
                 out += report.statusBytes[k] ? Quoted(Hex(*report.statusBytes[k])) : "null";
             }
             out += "]";
+            out += ",\"port_status\":" +
+                   (report.portStatusByte ? Quoted(Hex(*report.portStatusByte)) : "null");
+            out += ",\"port_conditions\":";
+            if (report.port) {
+                out += "[";
+                const std::vector<std::string> words = report.port->Conditions();
+                for (std::size_t k = 0; k < words.size(); ++k)
+                    out += (k > 0 ? "," : "") + Quoted(words[k]);
+                out += "]";
+            } else {
+                out += "null";
+            }
         }
         out += i + 1 < reports.size() ? "},\n" : "}\n";
     }
@@ -190,6 +202,21 @@ std::string FormatCheckMetrics(const std::vector<DeviceReport>& reports, double 
                report->passed ? "1" : "0");
         sample("posbench_device_check_seconds", "How long the device's check took.", *report,
                Number(static_cast<double>(report->milliseconds) / 1000.0));
+        if (const auto& port = report->port) {
+            struct Line {
+                const char* metric;
+                const char* word;
+                bool holds;
+            };
+            for (const Line& line : {Line{"offline", "offline", port->offline},
+                                     Line{"paper_out", "paper out", port->paperOut},
+                                     Line{"error", "error", port->error}}) {
+                sample("posbench_printer_port_" + std::string(line.metric),
+                       "Whether the printer port reports " + std::string(line.word) +
+                           " (1) or not (0).",
+                       *report, line.holds ? "1" : "0");
+            }
+        }
         const auto& status = report->printer;
         if (!status || status->malformedQuestion != 0) continue;
         for (std::size_t index = 0; index < kPrinterConditions.size(); ++index) {

@@ -216,7 +216,31 @@ void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point dead
     if (status.fault) Fail(report, CheckResult::kFault, "the printer reports " + report.status);
 }
 
+// A printer-class port also tells its own status; any other port has none.
+void AskPrinterAndPort(HANDLE handle, DeviceReport& report, CheckClock::time_point deadline) {
+    AskPrinter(handle, report, deadline);
+    BYTE statusByte = 0;
+    if (GetPrinterPortStatus(handle, &statusByte)) ApplyPortStatus(report, statusByte);
+}
+
 }  // namespace
+
+void ApplyPortStatus(DeviceReport& report, BYTE statusByte) {
+    PortStatus port;
+    port.offline = (statusByte & PRINTER_PORT_SELECTED) == 0;
+    port.paperOut = (statusByte & PRINTER_PORT_PAPER_EMPTY) != 0;
+    port.error = (statusByte & PRINTER_PORT_NO_ERROR) == 0;
+    report.portStatusByte = statusByte;
+    report.port = port;
+    const std::string words = port.Words();
+    report.status += (report.status.empty() ? "port " : "; port ") + words;
+    if (!port.Fault()) return;
+    if (report.result == CheckResult::kOk || report.result == CheckResult::kNoAnswer) {
+        Fail(report, CheckResult::kFault, "the printer port reports " + words);
+    } else if (report.result == CheckResult::kFault) {
+        report.detail += "; the printer port reports " + words;
+    }
+}
 
 const char* ResultName(CheckResult result) {
     switch (result) {
@@ -273,7 +297,7 @@ DeviceReport CheckDevice(const DeviceToCheck& device, const std::string& target,
         if (lineSet && device.kind == DeviceKind::kScale)
             AskScale(handle, report, deadline);
         else if (lineSet)
-            AskPrinter(handle, report, deadline);
+            AskPrinterAndPort(handle, report, deadline);
         CloseHandle(handle);
     }
     report.passed = Passes(report.result, device.kind, settings);

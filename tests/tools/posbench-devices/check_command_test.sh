@@ -113,7 +113,7 @@ assert [r["name"] for r in reports] == list(expected), "one object per device, i
 fields = {"name", "kind", "target", "result", "passed", "status", "detail", "milliseconds"}
 for name, (result, passed) in expected.items():
     r = by_name[name]
-    extra = {"weight", "unit", "scale_status"} if r["kind"] == "scale" else {"conditions", "status_bytes"}
+    extra = {"weight", "unit", "scale_status"} if r["kind"] == "scale" else {"conditions", "status_bytes", "port_status", "port_conditions"}
     if set(r) != fields | extra: problems.append(f"{name}: fields {sorted(r)}")
     if (r["result"], r["passed"]) != (result, passed):
         problems.append(f"{name}: {r['result']} {r['passed']}, expected {result} {passed}: {r['detail']}")
@@ -136,6 +136,7 @@ check("paper out" in by_name["LPT8"]["conditions"], "LPT8 conditions " + str(by_
 check(by_name["LPT10"]["status"] == "no status answer", "LPT10 " + str(by_name["LPT10"]["status"]))
 check(by_name["LPT10"]["milliseconds"] < 3000, "a printer that does not read is waited for once")
 check(by_name["LPT1"]["status_bytes"] == ["12", "12", "12", "12"], "LPT1 bytes")
+check(all(r.get("port_status", None) is None for r in reports), "no printer-class port here")
 check(by_name["LPT3"]["status"] == "no status answer", "LPT3 status")
 check(by_name["LPT3"]["conditions"] is None, "a printer that never answered has no conditions")
 check("CTS" in by_name["LPT4"]["detail"], "LPT4: " + str(by_name["LPT4"]["detail"]))

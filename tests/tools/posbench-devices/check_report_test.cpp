@@ -57,10 +57,12 @@ TEST(CheckReport, JsonHasOneObjectPerDeviceWithStableFields) {
               "\"status\":\"offline, cover open\","
               "\"detail\":\"the printer reports offline, cover open\",\"milliseconds\":4,"
               "\"conditions\":[\"offline\",\"cover open\"],"
-              "\"status_bytes\":[\"1A\",\"16\",\"12\",\"12\"]},\n"
+              "\"status_bytes\":[\"1A\",\"16\",\"12\",\"12\"],"
+              "\"port_status\":null,\"port_conditions\":null},\n"
               "{\"name\":\"COM9\",\"kind\":\"printer\",\"target\":null,\"result\":\"not-found\","
               "\"passed\":false,\"status\":null,\"detail\":\"COM9 names no device\","
-              "\"milliseconds\":0,\"conditions\":null,\"status_bytes\":[null,null,null,null]}\n"
+              "\"milliseconds\":0,\"conditions\":null,\"status_bytes\":[null,null,null,null],"
+              "\"port_status\":null,\"port_conditions\":null}\n"
               "]\n");
 }
 
@@ -131,6 +133,27 @@ TEST(CheckReport, MetricsComeInOneOrderWhateverTheOrderOfTheDevices) {
     EXPECT_TRUE(std::is_sorted(families.begin(), families.end())) << metrics;
     EXPECT_EQ(families.front(), "posbench_check_timestamp_seconds");
     EXPECT_EQ(upNames, (std::vector<std::string>{"COM7", "COM9", "LANE", "LPT2"}));
+}
+
+TEST(CheckReport, APrinterPortsStatusIsInTheJsonAndTheMetrics) {
+    DeviceReport printer;
+    printer.device = {DeviceKind::kPrinter, "LPT1"};
+    printer.target = "/dev/usb/lp0";
+    printer.result = CheckResult::kNoAnswer;
+    ApplyPortStatus(printer, 0x28);  // not selected, paper empty, no error
+    const std::string json = FormatCheckJson({printer});
+    EXPECT_THAT(
+        json,
+        HasSubstr(",\"port_status\":\"28\",\"port_conditions\":[\"offline\",\"paper out\"]}"));
+    const std::string metrics = FormatCheckMetrics({printer}, 1700000000.5);
+    const std::string labels = "{kind=\"printer\",name=\"LPT1\",target=\"/dev/usb/lp0\"}";
+    EXPECT_THAT(metrics, HasSubstr("posbench_printer_port_offline" + labels + " 1\n"));
+    EXPECT_THAT(metrics, HasSubstr("posbench_printer_port_paper_out" + labels + " 1\n"));
+    EXPECT_THAT(metrics, HasSubstr("posbench_printer_port_error" + labels + " 0\n"));
+    EXPECT_THAT(metrics, HasSubstr("# HELP posbench_printer_port_paper_out Whether the printer "
+                                   "port reports paper out (1) or not (0).\n"));
+    EXPECT_THAT(FormatCheckMetrics(SampleReports(), 0), Not(HasSubstr("posbench_printer_port_")))
+        << "ports without a class status have none";
 }
 
 }  // namespace
