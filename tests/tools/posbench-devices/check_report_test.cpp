@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
 
 namespace posbench::devices {
@@ -133,6 +134,19 @@ TEST(CheckReport, MetricsComeInOneOrderWhateverTheOrderOfTheDevices) {
     EXPECT_TRUE(std::is_sorted(families.begin(), families.end())) << metrics;
     EXPECT_EQ(families.front(), "posbench_check_timestamp_seconds");
     EXPECT_EQ(upNames, (std::vector<std::string>{"COM7", "COM9", "LANE", "LPT2"}));
+}
+
+TEST(CheckReport, AReportThatCannotBeWrittenSaysSo) {
+    std::string error;
+    std::ostringstream out;
+    EXPECT_TRUE(WriteReport(out, "1 of 1 passed\n", error));
+    EXPECT_EQ(out.str(), "1 of 1 passed\n");
+    // A stream that failed without a system error gives no system text.
+    std::ostringstream broken;
+    broken.setstate(std::ios::badbit);
+    errno = 0;
+    EXPECT_FALSE(WriteReport(broken, "1 of 1 passed\n", error));
+    EXPECT_EQ(error, "cannot write the report");
 }
 
 TEST(CheckReport, APrinterPortsStatusIsInTheJsonAndTheMetrics) {
