@@ -35,23 +35,19 @@ void Fail(DeviceReport& report, CheckResult result, std::string detail) {
     report.detail = std::move(detail);
 }
 
-// A read that ends with nothing well before its time-out was ended by a hang-up: the
-// device went away (an adapter pulled out, a server that closed the connection).
+// A read that ended with nothing well before its time-out was ended by a hang-up.
 constexpr Milliseconds kEndedEarly{50};
 
-bool HungUp(CheckClock::time_point readStart, DWORD readTimeoutMs) {
-    return CheckClock::now() - readStart + kEndedEarly < Milliseconds(readTimeoutMs);
-}
-
-// Reports a device whose read ended at a hang-up, in the system's words: the question
-// is asked again, and a device that went away refuses it.
-void FailGone(HANDLE handle, DeviceReport& report, const BYTE* question, DWORD size) {
+// Whether the device went away (an adapter pulled out, a server that closed the
+// connection) during a read that ended with nothing: the read ended early, and the
+// device refuses the question asked again. Says so in the system's words.
+bool Gone(HANDLE handle, DeviceReport& report, CheckClock::time_point readStart,
+          DWORD readTimeoutMs, const BYTE* question, DWORD size) {
+    if (CheckClock::now() - readStart + kEndedEarly >= Milliseconds(readTimeoutMs)) return false;
     DWORD moved = 0;
-    if (!WriteFile(handle, question, size, &moved, nullptr)) {
-        Fail(report, CheckResult::kError, "the device went away: " + SystemText(GetLastError()));
-    } else {
-        Fail(report, CheckResult::kError, "the device hung up before it answered");
-    }
+    if (WriteFile(handle, question, size, &moved, nullptr)) return false;
+    Fail(report, CheckResult::kError, "the device went away: " + SystemText(GetLastError()));
+    return true;
 }
 
 // Opens the device by name as the tools do; on failure, says why in report.
@@ -137,10 +133,10 @@ void AskScale(HANDLE handle, DeviceReport& report, CheckClock::time_point deadli
     if (got == 0) {
         const DWORD readTimeout = timeouts.ReadTotalTimeoutMultiplier * scale::kReplyReadBytes +
                                   timeouts.ReadTotalTimeoutConstant;
-        if (HungUp(readStart, readTimeout))
-            FailGone(handle, report, reinterpret_cast<const BYTE*>(scale::kWeightCommand),
-                     sizeof scale::kWeightCommand - 1);
-        else if (cut)
+        const auto* request = reinterpret_cast<const BYTE*>(scale::kWeightCommand);
+        if (Gone(handle, report, readStart, readTimeout, request, sizeof scale::kWeightCommand - 1))
+            return;
+        if (cut)
             Fail(report, CheckResult::kTimedOut, "no answer before the deadline");
         else
             Fail(report, CheckResult::kNoAnswer, "no answer to the weight request");
@@ -187,10 +183,10 @@ void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point dead
             return;
         }
         if (moved == 0) {
+            if (Gone(handle, report, readStart, timeouts.ReadTotalTimeoutConstant, ask, sizeof ask))
+                break;
             const bool cut = left < kStatusAnswerMs;
-            if (HungUp(readStart, timeouts.ReadTotalTimeoutConstant)) {
-                FailGone(handle, report, ask, sizeof ask);
-            } else if (cut) {
+            if (cut) {
                 Fail(report, CheckResult::kTimedOut, "no status answer before the deadline");
             } else {
                 Fail(report, CheckResult::kNoAnswer,
