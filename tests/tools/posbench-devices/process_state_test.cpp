@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/comm/device_namespace.h"
@@ -88,6 +90,26 @@ TEST(ProcessState, TheMetricsFileGetsTheUmasksRightsWithoutTheUmaskChanging) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(ProcessState, TemporaryFilesLeftByAnEarlierRunAreSteppedOverAndKept) {
+    // An earlier run of the same process id that died mid-write left its temporary files.
+    posbench::testing::TempDir dir{"posbench-metrics"};
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = dir.path() + "/m.prom";
+    std::vector<std::string> leftovers;
+    for (int i = 0; i < 32; ++i) {
+        leftovers.push_back(path + "." + std::to_string(::getpid()) + "-" + std::to_string(i));
+        std::ofstream(leftovers.back()) << "half";
+    }
+    std::string error;
+    ASSERT_TRUE(ReplaceFileAtomically(path, "posbench_device_up 1\n", error)) << error;
+    std::ifstream written(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "posbench_device_up 1\n");
+    for (const std::string& leftover : leftovers) {
+        std::ifstream kept(leftover);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "half") << leftover;
+    }
 }
 
 }  // namespace
