@@ -196,6 +196,8 @@ TEST_F(CheckRunTest, TwoNamesForOneDeviceCheckItOnceAndSaySo) {
     EXPECT_FALSE(run.reports[3].passed);
     EXPECT_EQ(run.reports[3].detail, "the same device as COM1, which is checked as a scale");
     EXPECT_FALSE(run.reports[3].printer.has_value());
+    EXPECT_TRUE(run.reports[3].status.empty()) << "nothing the scale said is a printer's status";
+    EXPECT_FALSE(run.reports[3].scale.has_value());
 }
 
 TEST_F(CheckRunTest, AnEntryWhoseDeviceIsGoneSaysWhatItPointsAt) {
