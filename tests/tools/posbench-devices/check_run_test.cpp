@@ -192,6 +192,9 @@ TEST_F(CheckRunTest, TwoNamesForOneDeviceCheckItOnceAndSaySo) {
     }
     EXPECT_EQ(run.reports[2].target, link);
     // Named as a printer, the scale is not asked a printer's questions.
+    EXPECT_EQ(run.reports[3].device.name, "LPT1");
+    EXPECT_EQ(run.reports[3].device.kind, DeviceKind::kPrinter);
+    EXPECT_EQ(run.reports[3].target, node);
     EXPECT_EQ(run.reports[3].result, CheckResult::kError);
     EXPECT_FALSE(run.reports[3].passed);
     EXPECT_EQ(run.reports[3].detail, "the same device as COM1, which is checked as a scale");
