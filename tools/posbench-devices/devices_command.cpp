@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "platform/comm/device_namespace.h"
@@ -54,6 +55,22 @@ const char* const kNetworkPortForms =
     "write rfc2217://HOST:PORT or tcp://HOST:PORT, HOST a name, an IPv4 address or an "
     "IPv6 address in brackets, PORT from 1 to 65535";
 
+// The target as an entry holds it: a URL's scheme in lower case. Nothing, with the
+// reason said on err, for a URL of a scheme the tools do not know: a mistyped scheme is
+// not a path to store.
+std::optional<std::string> EntryTarget(const std::string& target, std::ostream& err) {
+    const std::string scheme = UrlScheme(target);
+    if (scheme.empty()) return target;
+    const bool known = std::any_of(std::begin(kKnownSchemes), std::end(kKnownSchemes),
+                                   [&](const char* name) { return scheme == name; });
+    if (!known) {
+        err << "posbench-devices: " << target << " is not a target the tools can open: " << scheme
+            << ": is no scheme they know; " << kNetworkPortForms << "\n";
+        return std::nullopt;
+    }
+    return scheme + target.substr(scheme.size());
+}
+
 void SayAccess(const std::string& node, std::ostream& out) {
     if (const auto problem = AccessProblem(node)) out << "  " << *problem << "\n";
 }
@@ -90,50 +107,39 @@ int List(std::ostream& out) {
     return 0;
 }
 
-int Add(const std::string& name, const std::string& written, std::ostream& out, std::ostream& err) {
+int Add(const std::string& name, const std::string& target, std::ostream& out, std::ostream& err) {
     if (!comm::IsValidEntryName(name)) {
         err << "posbench-devices: '" << name
             << "' cannot name a device: a name is not empty, does not start with '.' and "
                "holds no '/', '\\', '..' or NUL\n";
         return 1;
     }
-    // A URL names a network port, whatever the case of its scheme; anything else that
-    // looks like one is a mistyped scheme, not a path to store.
-    std::string target = written;
-    if (const std::string scheme = UrlScheme(target); !scheme.empty()) {
-        const bool known = std::any_of(std::begin(kKnownSchemes), std::end(kKnownSchemes),
-                                       [&](const char* name) { return scheme == name; });
-        if (!known) {
-            err << "posbench-devices: " << written
-                << " is not a target the tools can open: " << scheme << ": is no scheme they know; "
-                << kNetworkPortForms << "\n";
-            return 1;
-        }
-        target = scheme + target.substr(scheme.size());
-    }
-    const std::string scheme = UrlScheme(target);
-    const comm::TargetKind kind = !scheme.empty() && target.compare(scheme.size(), 3, "://") != 0
-                                      ? comm::TargetKind::BadAddress
-                                      : comm::ClassifyTarget(target);
+    const std::optional<std::string> entryTarget = EntryTarget(target, err);
+    if (!entryTarget) return 1;
+    const std::string scheme = UrlScheme(*entryTarget);
+    const comm::TargetKind kind =
+        !scheme.empty() && entryTarget->compare(scheme.size(), 3, "://") != 0
+            ? comm::TargetKind::BadAddress
+            : comm::ClassifyTarget(*entryTarget);
     if (kind == comm::TargetKind::NotADevice) {
-        err << "posbench-devices: " << written
+        err << "posbench-devices: " << target
             << " is not a device (a file or a folder); the tools would never offer it\n";
         return 1;
     }
     if (kind == comm::TargetKind::BadAddress) {
-        err << "posbench-devices: " << written
+        err << "posbench-devices: " << target
             << " is not a network port the tools can open: " << kNetworkPortForms << "\n";
         return 1;
     }
     std::string error;
-    if (!comm::RegisterDevice(name, target, &error)) {
+    if (!comm::RegisterDevice(name, *entryTarget, &error)) {
         err << "posbench-devices: " << error << "\n";
         return 1;
     }
     // What was stored: a path is stored absolute.
     const std::vector<DeviceEntry> entries = comm::ListDeviceEntries();
     const DeviceEntry* entry = Find(entries, name, false);
-    const std::string stored = entry ? entry->target : target;
+    const std::string stored = entry ? entry->target : *entryTarget;
     out << name << " -> " << stored << "\n";
     if (kind == comm::TargetKind::Missing) {
         out << "  not present now: the tools offer " << name << " once " << stored << " is there\n";
