@@ -82,14 +82,12 @@ bool ReadCheckList(const std::string& path, std::vector<DeviceToCheck>& devices,
                    std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::string text;
-    bool failed = file == nullptr;
     char buffer[65536];
-    while (!failed) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    for (std::size_t n = sizeof buffer; file != nullptr && n == sizeof buffer;) {
+        n = std::fread(buffer, 1, sizeof buffer, file);
         text.append(buffer, n);
-        if (n < sizeof buffer) failed = std::ferror(file) != 0;
-        if (n < sizeof buffer) break;
     }
+    const bool failed = file == nullptr || std::ferror(file) != 0;
     const int reason = errno;
     if (file != nullptr) std::fclose(file);
     if (failed) {
