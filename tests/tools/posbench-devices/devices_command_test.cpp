@@ -192,7 +192,8 @@ TEST_F(DevicesCommand, AddTakesSchemesInAnyCaseAndRefusesOnesItDoesNotKnow) {
 
     // What is no scheme (it starts with no letter, or holds a byte no scheme holds) is a
     // path, and stored as one.
-    for (const std::string path : {"_x:/y", "{x:/y", "1tcp:/y", "a_b:/y", "a~b:/y", "-:/y"}) {
+    for (const std::string path :
+         {"_x:/y", "{x:/y", "1tcp:/y", "a_b:/y", "a~b:/y", "-:/y", "a b:/y", "by-id/a:/y"}) {
         const Result added = Run({"add", "COM7", path});
         EXPECT_EQ(added.code, 0) << path << ": " << added.err;
         EXPECT_THAT(added.out, HasSubstr("/" + path + "\n")) << path;
