@@ -22,6 +22,7 @@ namespace {
 
 using posbench::testing::PrivateNamespaceTest;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 struct Result {
@@ -54,6 +55,12 @@ TEST_F(CheckCommand, AnEmptyListFileIsAnEmptyListAndAnUnreadableOneSaysWhy) {
     const Result folder = Check({"--from", root_, "printer:COM9"});
     EXPECT_EQ(folder.code, 2);
     EXPECT_THAT(folder.err, HasSubstr("cannot read " + root_ + ": " + std::strerror(EISDIR)));
+    const std::string bad = root_ + "/bad.txt";
+    std::ofstream{bad} << "printer:COM9\nbogus\n";
+    const Result badLine = Check({"--from", bad});
+    EXPECT_EQ(badLine.code, 2);
+    EXPECT_THAT(badLine.err, HasSubstr(bad + ":2: 'bogus' is not KIND:NAME"));
+    EXPECT_THAT(badLine.out, IsEmpty()) << "nothing is checked";
     const Result missing = Check({"--from", root_ + "/missing", "printer:COM9"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_THAT(missing.err, HasSubstr(std::strerror(ENOENT)));
