@@ -179,6 +179,7 @@ TEST_F(DevicesCommand, AddTakesSchemesInAnyCaseAndRefusesOnesItDoesNotKnow) {
         {"http://host:9100", "http: is no scheme they know"},
         {"tpc://192.0.2.10:9100", "tpc: is no scheme they know"},
         {"lpd+x.1://host/queue", "lpd+x.1: is no scheme they know"},
+        {"raw-tcp://192.0.2.10:9100", "raw-tcp: is no scheme they know"},
         {"tcp:/192.0.2.10:9100", "is not a network port the tools can open"},
         {"TCP:///192.0.2.10:9100", "is not a network port the tools can open"},
     };
