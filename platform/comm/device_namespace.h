@@ -17,6 +17,7 @@
 // - A target of the form rfc2217://HOST:PORT names a network serial port, and one of the
 //   form tcp://HOST:PORT a printer on the network that takes its bytes raw: either is
 //   listed when well formed (network_port_url.h) and stands as it is, being no path.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,26 @@ bool IsPrivateNamespace();
 // A name that can stand in the namespace: not empty, no '/', '\\', NUL, and not "." or
 // "..", nor containing "..".
 bool IsValidDeviceName(const std::string& name);
+
+// Names compare with ASCII letters folded to lower case and every other byte as it is,
+// whatever the locale (in a Turkish one, tolower('I') is not 'i'). Inline, so that code
+// comparing device names on Windows too folds them the same way.
+inline char FoldDeviceNameChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The form names are compared in.
+inline std::string FoldDeviceName(std::string name) {
+    for (char& c : name) c = FoldDeviceNameChar(c);
+    return name;
+}
+
+// Whether two spellings are one name.
+inline bool SameDeviceName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldDeviceNameChar(x) == FoldDeviceNameChar(y);
+           });
+}
 
 // A name an entry may be created under: a valid device name that does not start with
 // '.' (the namespace keeps its unfinished entries under such names).

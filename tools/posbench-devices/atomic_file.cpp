@@ -1,27 +1,33 @@
 #include "tools/posbench-devices/atomic_file.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace posbench::devices {
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-    // The collector reads only names ending in .prom: "NAME.XXXXXX" is never read half done.
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    // The collector reads only names ending in .prom: "NAME.NUMBER" is never read half
+    // done. The file is created with the rights any new file gets under the user's umask
+    // (the collector runs as its own user), which the system applies: the umask itself
+    // is a setting of the whole process, which other threads share.
+    static std::atomic<unsigned> counter{0};
+    int fd = -1;
+    std::string temporary;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         error = "cannot write beside " + path + ": " + std::strerror(errno);
         return false;
     }
-    const std::string temporary(name.data());
     auto fail = [&](const std::string& what) {
         error = what + " " + temporary + ": " + std::strerror(errno);
         ::close(fd);
@@ -35,11 +41,6 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text, std
         if (n < 0) return fail("cannot write");
         written += static_cast<std::size_t>(n);
     }
-    // mkstemp makes the file readable by its owner only; the collector runs as its own
-    // user. The file gets the rights any new file would get under the user's umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) return fail("cannot set the rights of");
     if (::fsync(fd) != 0) return fail("cannot flush");
     if (::close(fd) != 0) {
         error = "cannot write " + temporary + ": " + std::strerror(errno);

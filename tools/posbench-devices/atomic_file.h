@@ -1,7 +1,7 @@
 #pragma once
 // Replaces a file in one step, so that a reader (node_exporter's textfile collector) sees
 // the old text or the new one, never half of it: a temporary file in the same folder,
-// written, flushed to disk and made readable by all, then renamed over the file.
+// with the rights of a new file, written, flushed to disk, then renamed over the file.
 #include <string>
 
 namespace posbench::devices {

@@ -4,10 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "devices/line/line_settings.h"
 #include "devices/line/network_line_options.h"
@@ -51,20 +50,6 @@ bool ParseScaleLine(const std::string& text, CheckSettings& settings, std::strin
     return true;
 }
 
-bool ReadList(const std::string& path, std::vector<DeviceToCheck>& devices, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        error = "cannot read " + path;
-        return false;
-    }
-    if (!ParseCheckList(text.str(), devices, error)) {
-        error = path + ":" + error;
-        return false;
-    }
-    return true;
-}
-
 bool ParseCommandLine(const std::vector<std::string>& args, CheckCommandLine& line,
                       std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -94,7 +79,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CheckCommandLine& li
         }
         const std::string& value = args[++i];
         if (arg == "--from") {
-            if (!ReadList(value, line.devices, error)) return false;
+            if (!ReadCheckList(value, line.devices, error)) return false;
         } else if (arg == "--prometheus") {
             line.metricsFile = value;
         } else if (arg == "--line") {
@@ -142,17 +127,31 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     const double startedAt =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const CheckRun run = RunChecks(line.devices, line.run);
-    out << (line.json ? FormatCheckJson(run.reports) : FormatCheckTable(run.reports));
-    out.flush();
     bool allPassed = true;
     for (const DeviceReport& report : run.reports) allPassed = allPassed && report.passed;
+    int code = allPassed ? 0 : 1;
+    // The metrics file comes first: a reader of the output that goes away early must not
+    // cost the collector its file.
     if (!line.metricsFile.empty() &&
         !ReplaceFileAtomically(line.metricsFile, FormatCheckMetrics(run.reports, startedAt),
                                error)) {
         err << "posbench-devices check: " << error << "\n";
-        return 1;
+        code = 1;
     }
-    return allPassed ? 0 : 1;
+    if (!WriteReport(out, line.json ? FormatCheckJson(run.reports) : FormatCheckTable(run.reports),
+                     error)) {
+        err << "posbench-devices check: " << error << "\n";
+        code = 1;
+    }
+    if (run.stragglers) {
+        // Workers still inside a device use the comm layer's state, and a normal exit
+        // would run the program's destructors under them. What they would find is no
+        // longer wanted, so the process ends without tearing anything down.
+        err.flush();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
 
 }  // namespace posbench::devices

@@ -1,21 +1,18 @@
 #include "tools/posbench-devices/check_list.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <set>
+
+#include "platform/comm/device_namespace.h"
 
 namespace posbench::devices {
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 }  // namespace
@@ -76,9 +73,32 @@ bool ParseCheckList(std::string_view text, std::vector<DeviceToCheck>& devices,
 std::string RepeatedName(const std::vector<DeviceToCheck>& devices) {
     std::set<std::string> seen;
     for (const DeviceToCheck& device : devices) {
-        if (!seen.insert(Lower(device.name)).second) return device.name;
+        if (!seen.insert(comm::FoldDeviceName(device.name)).second) return device.name;
     }
     return "";
+}
+
+bool ReadCheckList(const std::string& path, std::vector<DeviceToCheck>& devices,
+                   std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    char buffer[65536];
+    for (std::size_t n = sizeof buffer; file != nullptr && n == sizeof buffer;) {
+        n = std::fread(buffer, 1, sizeof buffer, file);
+        text.append(buffer, n);
+    }
+    const bool failed = file == nullptr || std::ferror(file) != 0;
+    const int reason = errno;
+    if (file != nullptr) std::fclose(file);
+    if (failed) {
+        error = "cannot read " + path + ": " + std::strerror(reason);
+        return false;
+    }
+    if (!ParseCheckList(text, devices, error)) {
+        error = path + ":" + error;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace posbench::devices

@@ -24,6 +24,11 @@ bool ParseCheckWord(std::string_view word, DeviceToCheck& device, std::string& e
 // line. Blank lines and comments are skipped; a line holds one word.
 bool ParseCheckList(std::string_view text, std::vector<DeviceToCheck>& devices, std::string& error);
 
+// Appends the devices of the list file at path; false with the system's reason when it
+// cannot be read, or with "PATH:LINE: reason". An empty file is an empty list.
+bool ReadCheckList(const std::string& path, std::vector<DeviceToCheck>& devices,
+                   std::string& error);
+
 // The first name listed twice (names match without regard to case, whatever the kind:
 // one device cannot be opened twice at once), or empty.
 std::string RepeatedName(const std::vector<DeviceToCheck>& devices);

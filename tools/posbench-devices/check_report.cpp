@@ -1,7 +1,12 @@
 #include "tools/posbench-devices/check_report.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/comm/device_namespace.h"
 
 namespace posbench::devices {
 namespace {
@@ -68,6 +73,17 @@ std::string LabelEscaped(const std::string& text) {
         }
     }
     return out;
+}
+
+bool WriteReport(std::ostream& out, const std::string& text, std::string& error) {
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out) return true;
+    const int reason = errno;
+    error = "cannot write the report";
+    if (reason != 0) error += std::string(": ") + std::strerror(reason);
+    return false;
 }
 
 std::string FormatCheckTable(const std::vector<DeviceReport>& reports) {
@@ -141,6 +157,18 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports) {
                 out += report.statusBytes[k] ? Quoted(Hex(*report.statusBytes[k])) : "null";
             }
             out += "]";
+            out += ",\"port_status\":" +
+                   (report.portStatusByte ? Quoted(Hex(*report.portStatusByte)) : "null");
+            out += ",\"port_conditions\":";
+            if (report.port) {
+                out += "[";
+                const std::vector<std::string> words = report.port->Conditions();
+                for (std::size_t k = 0; k < words.size(); ++k)
+                    out += (k > 0 ? "," : "") + Quoted(words[k]);
+                out += "]";
+            } else {
+                out += "null";
+            }
         }
         out += i + 1 < reports.size() ? "},\n" : "}\n";
     }
@@ -148,31 +176,66 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports) {
 }
 
 std::string FormatCheckMetrics(const std::vector<DeviceReport>& reports, double unixTime) {
-    std::string out;
-    Gauge(out, "posbench_device_up", "Whether the device passed its check (1) or not (0).");
-    for (const DeviceReport& report : reports)
-        out += "posbench_device_up{" + Labels(report) + "} " + (report.passed ? "1" : "0") + "\n";
-    Gauge(out, "posbench_device_check_seconds", "How long the device's check took.");
-    for (const DeviceReport& report : reports)
-        out += "posbench_device_check_seconds{" + Labels(report) + "} " +
-               Number(static_cast<double>(report.milliseconds) / 1000.0) + "\n";
-    for (const PrinterCondition& condition : kPrinterConditions) {
-        const std::size_t index = static_cast<std::size_t>(&condition - kPrinterConditions.data());
+    // Whatever order the devices were given or answered in, one file for one state of
+    // the devices: families by name, each family's devices by name and kind.
+    std::vector<const DeviceReport*> devices;
+    for (const DeviceReport& report : reports) devices.push_back(&report);
+    std::stable_sort(devices.begin(), devices.end(), [](const auto* a, const auto* b) {
+        const std::string nameA = comm::FoldDeviceName(a->device.name);
+        const std::string nameB = comm::FoldDeviceName(b->device.name);
+        if (nameA != nameB) return nameA < nameB;
+        return a->device.kind < b->device.kind;
+    });
+    struct Family {
+        std::string help;
         std::string samples;
-        for (const DeviceReport& report : reports) {
-            const auto& status = report.printer;
-            if (!status || status->malformedQuestion != 0) continue;
-            if (!report.statusBytes[static_cast<std::size_t>(condition.question - 1)]) continue;
-            samples += "posbench_printer_" + std::string(condition.metric) + "{" + Labels(report) +
-                       "} " + (status->Holds(index) ? "1" : "0") + "\n";
+    };
+    std::map<std::string, Family> families;
+    auto sample = [&](const std::string& name, const std::string& help, const DeviceReport& report,
+                      const std::string& value) {
+        Family& family = families[name];
+        family.help = help;
+        family.samples += name + "{" + Labels(report) + "} " + value + "\n";
+    };
+    for (const DeviceReport* report : devices) {
+        sample("posbench_device_up", "Whether the device passed its check (1) or not (0).", *report,
+               report->passed ? "1" : "0");
+        sample("posbench_device_check_seconds", "How long the device's check took.", *report,
+               Number(static_cast<double>(report->milliseconds) / 1000.0));
+        if (const auto& port = report->port) {
+            struct Line {
+                const char* metric;
+                const char* word;
+                bool holds;
+            };
+            for (const Line& line : {Line{"offline", "offline", port->offline},
+                                     Line{"paper_out", "paper out", port->paperOut},
+                                     Line{"error", "error", port->error}}) {
+                sample("posbench_printer_port_" + std::string(line.metric),
+                       "Whether the printer port reports " + std::string(line.word) +
+                           " (1) or not (0).",
+                       *report, line.holds ? "1" : "0");
+            }
         }
-        if (samples.empty()) continue;
-        Gauge(out, "posbench_printer_" + std::string(condition.metric),
-              "Whether the printer reports " + std::string(condition.word) + " (1) or not (0).");
-        out += samples;
+        const auto& status = report->printer;
+        if (!status || status->malformedQuestion != 0) continue;
+        for (std::size_t index = 0; index < kPrinterConditions.size(); ++index) {
+            const PrinterCondition& condition = kPrinterConditions[index];
+            if (!report->statusBytes[static_cast<std::size_t>(condition.question - 1)]) continue;
+            sample(
+                "posbench_printer_" + std::string(condition.metric),
+                "Whether the printer reports " + std::string(condition.word) + " (1) or not (0).",
+                *report, status->Holds(index) ? "1" : "0");
+        }
     }
-    Gauge(out, "posbench_check_timestamp_seconds", "When the check ran, in seconds since 1970.");
-    out += "posbench_check_timestamp_seconds " + Number(unixTime) + "\n";
+    families["posbench_check_timestamp_seconds"] = {
+        "When the check ran, in seconds since 1970.",
+        "posbench_check_timestamp_seconds " + Number(unixTime) + "\n"};
+    std::string out;
+    for (const auto& [name, family] : families) {
+        Gauge(out, name, family.help);
+        out += family.samples;
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // What posbench-devices check tells: a table for people, JSON for scripts (one object per
 // device), and the Prometheus text format for node_exporter's textfile collector.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,13 @@ std::string FormatCheckJson(const std::vector<DeviceReport>& reports);
 
 // posbench_device_up and posbench_device_check_seconds for every device, one gauge per
 // printer condition (posbench_printer_cover_open ...) for every printer that answered,
-// and posbench_check_timestamp_seconds, the time of the run.
+// and posbench_check_timestamp_seconds, the time of the run: the families in name order,
+// each family's devices in name order.
 std::string FormatCheckMetrics(const std::vector<DeviceReport>& reports, double unixTime);
+
+// Writes text to out and flushes it; false with the reason when it could not (a reader
+// of a pipe that went away).
+bool WriteReport(std::ostream& out, const std::string& text, std::string& error);
 
 // JSON string contents and Prometheus label values, escaped.
 std::string JsonEscaped(const std::string& text);

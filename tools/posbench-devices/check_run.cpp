@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 
-#include "platform/comm/device_namespace.h"
+#include "tools/posbench-devices/device_targets.h"
 
 namespace posbench::devices {
 namespace {
@@ -34,13 +33,6 @@ constexpr std::size_t kWorkerStack = 4u << 20;
 constexpr std::size_t kWorkerStack = 256u << 10;
 #endif
 
-std::string Lower(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 struct SharedRun {
     explicit SharedRun(int opens) : gate(opens) {}
     OpenGate gate;
@@ -50,19 +42,51 @@ struct SharedRun {
     std::condition_variable changed;
     std::vector<DeviceToCheck> devices;
     std::vector<std::string> targets;
+    std::vector<std::size_t> queue;  // the devices a worker checks, in order
     std::vector<DeviceReport> reports;
     std::vector<bool> started, finished;
     std::size_t next = 0;
     std::size_t done = 0;
 };
 
+DeviceReport NotPresent(const DeviceToCheck& device, const DeviceTarget& resolution) {
+    DeviceReport report;
+    report.device = device;
+    report.target = resolution.target;
+    report.result = CheckResult::kNotFound;
+    report.detail = resolution.target.empty() ? device.name + " names no device"
+                                              : device.name + " points at " + resolution.target +
+                                                    ", which is not present now";
+    return report;
+}
+
+// The report of a second name for a device checked under another: the same answer,
+// unless it names the device as another kind, which is asked nothing.
+DeviceReport SameDevice(const DeviceToCheck& device, const std::string& target,
+                        const DeviceReport& checked) {
+    DeviceReport report = checked;
+    report.device = device;
+    report.target = target;
+    const std::string same = "the same device as " + checked.device.name;
+    if (device.kind != checked.device.kind) {
+        report = DeviceReport{};
+        report.device = device;
+        report.target = target;
+        report.result = CheckResult::kError;
+        report.detail = same + ", which is checked as a " + KindName(checked.device.kind);
+        return report;
+    }
+    report.detail = checked.detail.empty() ? same : same + ": " + checked.detail;
+    return report;
+}
+
 void Work(const std::shared_ptr<SharedRun>& run) {
     for (;;) {
         std::size_t index = 0;
         {
             std::lock_guard<std::mutex> guard(run->lock);
-            if (run->next >= run->devices.size() || CheckClock::now() >= run->deadline) break;
-            index = run->next++;
+            if (run->next >= run->queue.size() || CheckClock::now() >= run->deadline) break;
+            index = run->queue[run->next++];
             run->started[index] = true;
         }
         DeviceReport report = CheckDevice(run->devices[index], run->targets[index], run->settings,
@@ -136,20 +160,28 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
     run->started.assign(devices.size(), false);
     run->finished.assign(devices.size(), false);
 
-    // The namespace is read once: what each name stands for now.
-    std::map<std::string, std::string> targets;
-    for (const comm::DeviceEntry& entry : comm::ListDeviceEntries()) {
-        if (entry.present) targets.emplace(Lower(entry.name), entry.target);
-    }
-    for (const DeviceToCheck& device : devices) {
-        const auto found = targets.find(Lower(device.name));
-        run->targets.push_back(found != targets.end() ? found->second : std::string());
+    // The namespace is read once: what each name stands for now. The workers open each
+    // device once, under the first name given for it.
+    const std::vector<DeviceTarget> resolved = ResolveDeviceTargets(devices);
+    std::map<std::string, std::size_t> firstName;  // by device identity
+    std::vector<std::size_t> checkedAs(devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        run->targets.push_back(resolved[i].target);
+        checkedAs[i] = i;
+        if (!resolved[i].present) {
+            run->reports[i] = NotPresent(devices[i], resolved[i]);
+            run->finished[i] = true;
+            continue;
+        }
+        const auto [first, isNew] = firstName.emplace(DeviceIdentity(resolved[i].target), i);
+        checkedAs[i] = first->second;
+        if (isNew) run->queue.push_back(i);
     }
 
     // A worker per device, as many as the descriptors allow; with fewer, each takes the
     // next device when it is done.
     const long limit = RaiseDescriptorLimit();
-    const int workers = std::min<int>(OpensWithin(limit), static_cast<int>(devices.size()));
+    const int workers = std::min<int>(OpensWithin(limit), static_cast<int>(run->queue.size()));
     ReserveDescriptors(std::min(limit, kDescriptorsKept + kDescriptorsPerOpen * workers));
     int started = 0;
     while (started < workers && StartWorker(run)) ++started;
@@ -159,9 +191,9 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
     {
         std::unique_lock<std::mutex> guard(run->lock);
         run->changed.wait_until(guard, deadline + kDeadlineGrace,
-                                [&] { return run->done == devices.size(); });
+                                [&] { return run->done == run->queue.size(); });
         result.reports = run->reports;
-        for (std::size_t i = 0; i < devices.size(); ++i) {
+        for (const std::size_t i : run->queue) {
             if (run->finished[i]) continue;
             DeviceReport& report = result.reports[i];
             report.device = devices[i];
@@ -174,7 +206,12 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
         }
         // Workers are detached: once every device is done each finds nothing left and ends
         // at once, holding only its share of the run.
-        result.stragglers = run->done < devices.size();
+        result.stragglers = run->done < run->queue.size();
+    }
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (checkedAs[i] != i)
+            result.reports[i] =
+                SameDevice(devices[i], run->targets[i], result.reports[checkedAs[i]]);
     }
     return result;
 }

@@ -3,7 +3,9 @@
 // each checking its device to the end (open, ask, read, close), with at most jobs of them
 // opening at the same moment, under one overall deadline after which what has not
 // finished is reported as timed out. The time grows with the slowest device, not with
-// the sum of them.
+// the sum of them. The namespace is read once for all the names: a name whose entry
+// points at nothing there now is not opened, and two names for one device open it once
+// (the second reports what the first found).
 #include <chrono>
 #include <vector>
 
@@ -21,8 +23,8 @@ struct CheckRunOptions {
 struct CheckRun {
     std::vector<DeviceReport> reports;  // in the order the devices were given
     // Workers still inside a device (a network open ignores the deadline for its few
-    // seconds): they hold nothing the caller reads, and the process may leave without
-    // waiting for them.
+    // seconds): they hold nothing the caller reads, but they still use the comm layer,
+    // so the process leaves without running its destructors (std::_Exit).
     bool stragglers = false;
 };
 

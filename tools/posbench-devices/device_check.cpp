@@ -35,6 +35,21 @@ void Fail(DeviceReport& report, CheckResult result, std::string detail) {
     report.detail = std::move(detail);
 }
 
+// A read that ended with nothing well before its time-out was ended by a hang-up.
+constexpr Milliseconds kEndedEarly{50};
+
+// Whether the device went away (an adapter pulled out, a server that closed the
+// connection) during a read that ended with nothing: the read ended early, and the
+// device refuses the question asked again. Says so in the system's words.
+bool Gone(HANDLE handle, DeviceReport& report, CheckClock::time_point readStart,
+          DWORD readTimeoutMs, const BYTE* question, DWORD size) {
+    if (CheckClock::now() - readStart + kEndedEarly >= Milliseconds(readTimeoutMs)) return false;
+    DWORD moved = 0;
+    if (WriteFile(handle, question, size, &moved, nullptr)) return false;
+    Fail(report, CheckResult::kError, "the device went away: " + SystemText(GetLastError()));
+    return true;
+}
+
 // Opens the device by name as the tools do; on failure, says why in report.
 HANDLE Open(DeviceReport& report) {
     const std::string path = "\\\\.\\" + report.device.name;
@@ -113,8 +128,14 @@ void AskScale(HANDLE handle, DeviceReport& report, CheckClock::time_point deadli
         }
     }
     BYTE reply[scale::kReplyReadBytes] = {};
+    const CheckClock::time_point readStart = CheckClock::now();
     const DWORD got = scale::ReadWeightReply(port, reply);
     if (got == 0) {
+        const DWORD readTimeout = timeouts.ReadTotalTimeoutMultiplier * scale::kReplyReadBytes +
+                                  timeouts.ReadTotalTimeoutConstant;
+        const auto* request = reinterpret_cast<const BYTE*>(scale::kWeightCommand);
+        if (Gone(handle, report, readStart, readTimeout, request, sizeof scale::kWeightCommand - 1))
+            return;
         if (cut)
             Fail(report, CheckResult::kTimedOut, "no answer before the deadline");
         else
@@ -155,12 +176,15 @@ void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point dead
             return;
         }
         BYTE answer = 0;
+        const CheckClock::time_point readStart = CheckClock::now();
         if (!ReadFile(handle, &answer, 1, &moved, nullptr)) {
             Fail(report, CheckResult::kError,
                  "cannot read the status: " + SystemText(GetLastError()));
             return;
         }
         if (moved == 0) {
+            if (Gone(handle, report, readStart, timeouts.ReadTotalTimeoutConstant, ask, sizeof ask))
+                break;
             const bool cut = left < kStatusAnswerMs;
             if (cut) {
                 Fail(report, CheckResult::kTimedOut, "no status answer before the deadline");
@@ -188,7 +212,31 @@ void AskPrinter(HANDLE handle, DeviceReport& report, CheckClock::time_point dead
     if (status.fault) Fail(report, CheckResult::kFault, "the printer reports " + report.status);
 }
 
+// A printer-class port also tells its own status; any other port has none.
+void AskPrinterAndPort(HANDLE handle, DeviceReport& report, CheckClock::time_point deadline) {
+    AskPrinter(handle, report, deadline);
+    BYTE statusByte = 0;
+    if (GetPrinterPortStatus(handle, &statusByte)) ApplyPortStatus(report, statusByte);
+}
+
 }  // namespace
+
+void ApplyPortStatus(DeviceReport& report, BYTE statusByte) {
+    PortStatus port;
+    port.offline = (statusByte & PRINTER_PORT_SELECTED) == 0;
+    port.paperOut = (statusByte & PRINTER_PORT_PAPER_EMPTY) != 0;
+    port.error = (statusByte & PRINTER_PORT_NO_ERROR) == 0;
+    report.portStatusByte = statusByte;
+    report.port = port;
+    const std::string words = port.Words();
+    report.status += (report.status.empty() ? "port " : "; port ") + words;
+    if (!port.Fault()) return;
+    if (report.result == CheckResult::kOk || report.result == CheckResult::kNoAnswer) {
+        Fail(report, CheckResult::kFault, "the printer port reports " + words);
+    } else if (report.result == CheckResult::kFault) {
+        report.detail += "; the printer port reports " + words;
+    }
+}
 
 const char* ResultName(CheckResult result) {
     switch (result) {
@@ -245,7 +293,7 @@ DeviceReport CheckDevice(const DeviceToCheck& device, const std::string& target,
         if (lineSet && device.kind == DeviceKind::kScale)
             AskScale(handle, report, deadline);
         else if (lineSet)
-            AskPrinter(handle, report, deadline);
+            AskPrinterAndPort(handle, report, deadline);
         CloseHandle(handle);
     }
     report.passed = Passes(report.result, device.kind, settings);

@@ -14,6 +14,7 @@
 #include "platform/comm/comm.h"
 #include "scale/weight_request.h"
 #include "tools/posbench-devices/check_list.h"
+#include "tools/posbench-devices/port_status.h"
 #include "tools/posbench-devices/printer_status.h"
 #include "tools/posbench-devices/scale_reading.h"
 
@@ -58,6 +59,9 @@ struct DeviceReport {
     std::optional<ScaleReading> scale;
     std::optional<PrinterStatus> printer;
     std::array<std::optional<std::uint8_t>, 4> statusBytes;  // a printer's answers
+    // A printer-class port's status byte (a USB printer, a parallel port), and what it says.
+    std::optional<std::uint8_t> portStatusByte;
+    std::optional<PortStatus> port;
 };
 
 // Bounds how many devices are being opened (connected, negotiated, set up) at the same
@@ -97,6 +101,11 @@ DeviceReport CheckDevice(const DeviceToCheck& device, const std::string& target,
 // A printer's wait for each status answer. A real-time answer leaves the printer within
 // milliseconds, off-line or not; a second leaves room for a device server's round trip.
 inline constexpr DWORD kStatusAnswerMs = 1000;
+
+// Adds a printer-class port's status byte to a printer's report made from its answers:
+// the status gains "port WORDS", and a port that says the printer cannot print fails it,
+// also when the printer gave no status answer.
+void ApplyPortStatus(DeviceReport& report, BYTE statusByte);
 
 // Whether the result passes under the settings.
 bool Passes(CheckResult result, DeviceKind kind, const CheckSettings& settings);

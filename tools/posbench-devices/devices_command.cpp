@@ -1,7 +1,8 @@
 #include "tools/posbench-devices/devices_command.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "platform/comm/device_namespace.h"
@@ -23,20 +24,51 @@ namespace {
 
 using comm::DeviceEntry;
 
-bool SameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // The entry the tools would open for name: the first present one of that name.
 const DeviceEntry* Find(const std::vector<DeviceEntry>& entries, const std::string& name,
                         bool presentOnly) {
     for (const DeviceEntry& entry : entries) {
-        if (SameName(entry.name, name) && (entry.present || !presentOnly)) return &entry;
+        if (comm::SameDeviceName(entry.name, name) && (entry.present || !presentOnly))
+            return &entry;
     }
     return nullptr;
+}
+
+// The network ports the tools open, by scheme.
+constexpr const char* kKnownSchemes[] = {"rfc2217", "tcp"};
+
+// The scheme of a target written as a URL (a letter, then letters, digits, '+', '-' or
+// '.', then ":/"), in lower case as schemes compare; empty for a path.
+std::string UrlScheme(const std::string& target) {
+    const std::size_t colon = target.find(':');
+    if (colon == std::string::npos || colon == 0 || target.compare(colon, 2, ":/") != 0) return "";
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(target[0])) return "";
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = target[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return "";
+    }
+    return comm::FoldDeviceName(target.substr(0, colon));
+}
+
+const char* const kNetworkPortForms =
+    "write rfc2217://HOST:PORT or tcp://HOST:PORT, HOST a name, an IPv4 address or an "
+    "IPv6 address in brackets, PORT from 1 to 65535";
+
+// The target as an entry holds it: a URL's scheme in lower case. Nothing, with the
+// reason said on err, for a URL of a scheme the tools do not know: a mistyped scheme is
+// not a path to store.
+std::optional<std::string> EntryTarget(const std::string& target, std::ostream& err) {
+    const std::string scheme = UrlScheme(target);
+    if (scheme.empty()) return target;
+    const bool known = std::any_of(std::begin(kKnownSchemes), std::end(kKnownSchemes),
+                                   [&](const char* name) { return scheme == name; });
+    if (!known) {
+        err << "posbench-devices: " << target << " is not a target the tools can open: " << scheme
+            << ": is no scheme they know; " << kNetworkPortForms << "\n";
+        return std::nullopt;
+    }
+    return scheme + target.substr(scheme.size());
 }
 
 void SayAccess(const std::string& node, std::ostream& out) {
@@ -82,7 +114,13 @@ int Add(const std::string& name, const std::string& target, std::ostream& out, s
                "holds no '/', '\\', '..' or NUL\n";
         return 1;
     }
-    const comm::TargetKind kind = comm::ClassifyTarget(target);
+    const std::optional<std::string> entryTarget = EntryTarget(target, err);
+    if (!entryTarget) return 1;
+    const std::string scheme = UrlScheme(*entryTarget);
+    const comm::TargetKind kind =
+        !scheme.empty() && entryTarget->compare(scheme.size(), 3, "://") != 0
+            ? comm::TargetKind::BadAddress
+            : comm::ClassifyTarget(*entryTarget);
     if (kind == comm::TargetKind::NotADevice) {
         err << "posbench-devices: " << target
             << " is not a device (a file or a folder); the tools would never offer it\n";
@@ -90,21 +128,23 @@ int Add(const std::string& name, const std::string& target, std::ostream& out, s
     }
     if (kind == comm::TargetKind::BadAddress) {
         err << "posbench-devices: " << target
-            << " is not a network port the tools can open: write rfc2217://HOST:PORT or "
-               "tcp://HOST:PORT, HOST a name, an IPv4 address or an IPv6 address in "
-               "brackets, PORT from 1 to 65535\n";
+            << " is not a network port the tools can open: " << kNetworkPortForms << "\n";
         return 1;
     }
     std::string error;
-    if (!comm::RegisterDevice(name, target, &error)) {
+    if (!comm::RegisterDevice(name, *entryTarget, &error)) {
         err << "posbench-devices: " << error << "\n";
         return 1;
     }
-    out << name << " -> " << target << "\n";
+    // What was stored: a path is stored absolute.
+    const std::vector<DeviceEntry> entries = comm::ListDeviceEntries();
+    const DeviceEntry* entry = Find(entries, name, false);
+    const std::string stored = entry ? entry->target : *entryTarget;
+    out << name << " -> " << stored << "\n";
     if (kind == comm::TargetKind::Missing) {
-        out << "  not present now: the tools offer " << name << " once " << target << " is there\n";
+        out << "  not present now: the tools offer " << name << " once " << stored << " is there\n";
     } else {
-        SayAccess(target, out);
+        SayAccess(stored, out);
     }
     return 0;
 }
@@ -141,6 +181,25 @@ int Which(const std::string& name, std::ostream& out, std::ostream& err) {
     return 1;
 }
 
+// What is wrong with a command line no command takes, in one line.
+std::string UsageProblem(const std::vector<std::string>& args) {
+    if (args.empty()) return "no command given";
+    const std::string& command = args[0];
+    const std::size_t given = args.size() - 1;
+    std::string words;
+    if (command == "list") {
+        return "list takes no arguments, not " + args[1];
+    } else if (command == "add") {
+        words = "a NAME and a TARGET";
+    } else if (command == "remove" || command == "which") {
+        words = "one NAME";
+    } else {
+        return "unknown command " + command;
+    }
+    return command + " takes " + words + ", not " + std::to_string(given) +
+           (given == 1 ? " argument" : " arguments");
+}
+
 }  // namespace
 
 int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -165,7 +224,7 @@ int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (command == "add" && args.size() == 3) return Add(args[1], args[2], out, err);
     if (command == "remove" && args.size() == 2) return Remove(args[1], out, err);
     if (command == "which" && args.size() == 2) return Which(args[1], out, err);
-    err << kDevicesUsage;
+    err << "posbench-devices: " << UsageProblem(args) << "\n" << kDevicesUsage;
     return 2;
 }
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/comm/posix/network_port_url.h"
 #include "platform/comm/posix/serial_device_scan.h"
@@ -33,21 +34,20 @@ std::string EnvOrEmpty(const char* name) {
 std::string HomeDir() {
     std::string home = EnvOrEmpty("HOME");
     if (!home.empty()) return home;
-    const passwd* entry = getpwuid(getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "/";
+    // The reentrant form: check's workers reach this from many threads at once.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
+    return found && found->pw_dir ? found->pw_dir : "/";
 }
 
-// Device names fold case as ASCII, whatever the locale: in a Turkish one, tolower('I')
-// is not 'i'.
 unsigned char AsciiLower(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    return static_cast<unsigned char>(FoldDeviceNameChar(static_cast<char>(c)));
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(static_cast<unsigned char>(x)) ==
-                      AsciiLower(static_cast<unsigned char>(y));
-           });
+    return SameDeviceName(a, b);
 }
 
 // Orders names without regard to case and with their numbers by value: COM2 before COM10.
@@ -136,11 +136,6 @@ struct KeptNames {
     std::map<std::string, std::vector<std::string>> byFolded;  // spellings by folded name
 };
 
-std::string Folded(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
-    return folded;
-}
 std::mutex g_keptLock;
 std::optional<KeptNames>& Kept() {
     static auto* kept = new std::optional<KeptNames>;
@@ -162,7 +157,7 @@ std::optional<std::vector<std::string>> KeptSpellings(const std::string& dir,
     std::lock_guard<std::mutex> guard(g_keptLock);
     const auto& kept = Kept();
     if (!kept || kept->dir != dir || !SameFolder(kept->folder, folder)) return std::nullopt;
-    const auto found = kept->byFolded.find(Folded(only));
+    const auto found = kept->byFolded.find(FoldDeviceName(only));
     return found == kept->byFolded.end() ? std::vector<std::string>() : found->second;
 }
 
@@ -191,7 +186,7 @@ std::vector<std::string> NamesSpelling(const std::string& dir, const std::string
     struct stat after {};
     if (keep && ::stat(dir.c_str(), &after) == 0 && SameFolder(before, after)) {
         KeptNames kept{dir, before, {}};
-        for (const std::string& name : names) kept.byFolded[Folded(name)].push_back(name);
+        for (const std::string& name : names) kept.byFolded[FoldDeviceName(name)].push_back(name);
         std::lock_guard<std::mutex> guard(g_keptLock);
         Kept() = std::move(kept);
     }

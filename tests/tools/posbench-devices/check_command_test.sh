@@ -45,6 +45,11 @@ start LPT5 "$printer" LPT5 --rfc2217 --paper out --out "$root/out"
 start LPT6 "$printer" LPT6 --cover open --out "$root/out"
 start COM5 "$scale" COM5
 start COM9 "$scale" COM9 --rfc2217 --delay 3000
+# Printers on the network that take their bytes raw: one online, one out of paper, one
+# that never reads.
+start LPT7 "$printer" LPT7 --tcp=0 --out "$root/out"
+start LPT8 "$printer" LPT8 --tcp=0 --paper out --out "$root/out"
+start LPT10 "$printer" LPT10 --tcp=0 --offline --out "$root/out"
 # COM5 is held by another program, which opened it and keeps it open.
 "$py" -c 'import os, sys, time; os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY); time.sleep(60)' \
   "$(readlink "$POSBENCH_DEVICES/COM5")" &
@@ -79,7 +84,8 @@ grep -q '^4 of 4 passed$' "$root/good.txt" || fail "the count"
 
 # All of them at once, as JSON.
 everything=(scale:COM1 scale:COM2 scale:COM3 scale:COM4 scale:COM5 scale:COM6 scale:COM8
-  printer:LPT1 printer:LPT2 printer:LPT3 printer:LPT4 printer:LPT5 printer:LPT6 printer:LPT9)
+  printer:LPT1 printer:LPT2 printer:LPT3 printer:LPT4 printer:LPT5 printer:LPT6 printer:LPT9
+  printer:LPT7 printer:LPT8 printer:LPT10)
 start_time=$(date +%s%N)
 set +e
 "$devices" check --json --timeout 12 "${everything[@]}" > "$root/all.json" 2> "$root/all.err"
@@ -89,9 +95,10 @@ elapsed_ms=$(( ($(date +%s%N) - start_time) / 1000000 ))
 [ "$code" -eq 1 ] || fail "failures should exit 1, not $code"
 # The silent scale takes the weight request's 10 s read; the rest end meanwhile.
 [ "$elapsed_ms" -lt 14000 ] || fail "took $elapsed_ms ms"
-"$py" - "$root/all.json" <<'PY'
+"$py" - "$root/all.json" "$root" <<'PY'
 import json, sys
 reports = json.load(open(sys.argv[1]))
+root = sys.argv[2]
 by_name = {r["name"]: r for r in reports}
 expected = {
     "COM1": ("ok", True), "COM2": ("ok", True), "COM3": ("no-answer", False),
@@ -99,13 +106,14 @@ expected = {
     "COM8": ("not-found", False), "LPT1": ("ok", True), "LPT2": ("ok", True),
     "LPT3": ("no-answer", True), "LPT4": ("error", False), "LPT5": ("fault", False),
     "LPT6": ("fault", False), "LPT9": ("not-found", False),
+    "LPT7": ("ok", True), "LPT8": ("fault", False), "LPT10": ("no-answer", True),
 }
 problems = []
 assert [r["name"] for r in reports] == list(expected), "one object per device, in order"
 fields = {"name", "kind", "target", "result", "passed", "status", "detail", "milliseconds"}
 for name, (result, passed) in expected.items():
     r = by_name[name]
-    extra = {"weight", "unit", "scale_status"} if r["kind"] == "scale" else {"conditions", "status_bytes"}
+    extra = {"weight", "unit", "scale_status"} if r["kind"] == "scale" else {"conditions", "status_bytes", "port_status", "port_conditions"}
     if set(r) != fields | extra: problems.append(f"{name}: fields {sorted(r)}")
     if (r["result"], r["passed"]) != (result, passed):
         problems.append(f"{name}: {r['result']} {r['passed']}, expected {result} {passed}: {r['detail']}")
@@ -116,8 +124,19 @@ check(by_name["COM4"]["scale_status"] == "over capacity", "COM4 over capacity")
 check(by_name["COM3"]["weight"] is None, "a silent scale has no weight")
 check("Device or resource busy" in by_name["COM5"]["detail"], "COM5 busy: " + str(by_name["COM5"]["detail"]))
 check("Connection refused" in by_name["COM6"]["detail"], "COM6: " + str(by_name["COM6"]["detail"]))
-check(by_name["COM8"]["target"] is None, "an entry whose device is gone is not listed")
+check(by_name["COM8"]["target"] == root + "/unplugged", "COM8's target: " + str(by_name["COM8"]["target"]))
+check(by_name["COM8"]["detail"] == f"COM8 points at {root}/unplugged, which is not present now",
+      "COM8: " + str(by_name["COM8"]["detail"]))
+check(by_name["LPT9"]["target"] is None and by_name["LPT9"]["detail"] == "LPT9 names no device",
+      "LPT9: " + str(by_name["LPT9"]["detail"]))
+for name in ("LPT7", "LPT8", "LPT10"):
+    check(by_name[name]["target"].startswith("tcp://127.0.0.1:"), name + "'s target")
+check(by_name["LPT7"]["status"] == "online" and by_name["LPT7"]["conditions"] == [], "LPT7 online")
+check("paper out" in by_name["LPT8"]["conditions"], "LPT8 conditions " + str(by_name["LPT8"]["conditions"]))
+check(by_name["LPT10"]["status"] == "no status answer", "LPT10 " + str(by_name["LPT10"]["status"]))
+check(by_name["LPT10"]["milliseconds"] < 3000, "a printer that does not read is waited for once")
 check(by_name["LPT1"]["status_bytes"] == ["12", "12", "12", "12"], "LPT1 bytes")
+check(all(r.get("port_status", None) is None for r in reports), "no printer-class port here")
 check(by_name["LPT3"]["status"] == "no status answer", "LPT3 status")
 check(by_name["LPT3"]["conditions"] is None, "a printer that never answered has no conditions")
 check("CTS" in by_name["LPT4"]["detail"], "LPT4: " + str(by_name["LPT4"]["detail"]))
@@ -132,6 +151,39 @@ PY
 if grep -h -v 'status request\|status byte\|DLE EOT' "$root"/LPT*.log | grep -Eq 'ESC|GS |cut|text'; then
   grep -h . "$root"/LPT*.log; fail "a printer got more than the status questions"
 fi
+
+# A second name for a device already listed is the same device, checked once: never
+# "busy" because the first name holds it.
+ln -s "$(readlink "$POSBENCH_DEVICES/LPT7")" "$POSBENCH_DEVICES/LPT11"
+ln -s "$(readlink "$POSBENCH_DEVICES/COM1")" "$POSBENCH_DEVICES/COM11"
+for run in 1 2 3; do
+  set +e
+  "$devices" check printer:LPT7 printer:LPT11 scale:COM1 scale:COM11 > "$root/alias.txt"; code=$?
+  set -e
+  [ "$code" -eq 0 ] || { cat "$root/alias.txt"; fail "two names for one device, run $run: $code"; }
+  grep -q '^LPT11: the same device as LPT7 (passes)$' "$root/alias.txt" &&
+    grep -q '^COM11: the same device as COM1 (passes)$' "$root/alias.txt" &&
+    ! grep -q 'busy\|has it open' "$root/alias.txt" || { cat "$root/alias.txt"; fail "aliases, run $run"; }
+done
+rm "$POSBENCH_DEVICES/LPT11" "$POSBENCH_DEVICES/COM11"
+
+# An empty list file is an empty list.
+: > "$root/empty.txt"
+set +e
+"$devices" check --from "$root/empty.txt" scale:COM1 > "$root/empty-list.txt" 2>&1; code=$?
+set -e
+[ "$code" -eq 0 ] || { cat "$root/empty-list.txt"; fail "an empty list file: exit $code"; }
+
+# A reader that leaves early costs neither the metrics file nor a signal: 3,000 lanes
+# write far more than a pipe holds.
+for i in $(seq 3000); do echo "printer:GONE$i"; done > "$root/many.txt"
+set +e
+"$devices" check --from "$root/many.txt" --prometheus "$root/many.prom" 2> "$root/many.err" | head -1 > /dev/null
+code=${PIPESTATUS[0]}
+set -e
+[ "$code" -eq 1 ] || fail "a reader that left early: exit $code, not 1"
+grep -q 'cannot write the report: Broken pipe' "$root/many.err" || { cat "$root/many.err"; fail "the reason"; }
+[ "$(grep -c '^posbench_device_up{' "$root/many.prom")" -eq 3000 ] || fail "the metrics file"
 
 # A device server serves one client at a time: while one check waits for COM9's slow
 # answer, a second finds it busy at once.

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+
+#include "tests/support/user_locale.h"
+
 namespace posbench::devices {
 namespace {
 
@@ -50,6 +54,19 @@ TEST(CheckList, FilesHoldOneWordALineWithComments) {
 TEST(CheckList, ANameListedTwiceWhateverItsKindIsFound) {
     EXPECT_EQ(RepeatedName({{DeviceKind::kScale, "COM7"}, {DeviceKind::kPrinter, "COM3"}}), "");
     EXPECT_EQ(RepeatedName({{DeviceKind::kScale, "COM7"}, {DeviceKind::kPrinter, "com7"}}), "com7");
+}
+
+TEST(CheckList, NamesFoldAsTheNamespaceFoldsThemInATurkishLocaleToo) {
+    // There, tolower('I') is not 'i'; the namespace folds ASCII only.
+    posbench::testing::UserLocale turkish("tr_TR");
+    ASSERT_TRUE(turkish.Built()) << "localedef (packages locales, libc-l10n) is needed";
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
+    EXPECT_EQ(RepeatedName({{DeviceKind::kPrinter, "PRINTER"}, {DeviceKind::kScale, "printer"}}),
+              "printer");
+    // Only ASCII folds: other bytes stand as they are.
+    EXPECT_EQ(
+        RepeatedName({{DeviceKind::kScale, "KASA\xC4\xB0"}, {DeviceKind::kScale, "kasa\xC4\xB1"}}),
+        "");
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/pty_device.h"
+#include "tests/support/user_locale.h"
 #include "tools/posbench-devices/device_access.h"
 
 namespace posbench::devices {
@@ -58,6 +61,17 @@ TEST_F(DevicesCommand, AddedNamesAreWhatTheToolsOfferAndWhichResolvesThem) {
     const Result unknown = Run({"which", "COM9"});
     EXPECT_EQ(unknown.code, 1);
     EXPECT_THAT(unknown.err, HasSubstr("COM9 names no device"));
+}
+
+TEST_F(DevicesCommand, WhichFindsANameAsTheNamespaceFoldsItInATurkishLocaleToo) {
+    ASSERT_EQ(Run({"add", "PRINTER", root_ + "/unplugged"}).code, 0);
+    // There, tolower('I') is not 'i'.
+    posbench::testing::UserLocale turkish("tr_TR");
+    ASSERT_TRUE(turkish.Built()) << "localedef (packages locales, libc-l10n) is needed";
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
+    const Result which = Run({"which", "printer"});
+    EXPECT_EQ(which.code, 1);
+    EXPECT_THAT(which.err, HasSubstr("PRINTER points at " + root_ + "/unplugged"));
 }
 
 TEST_F(DevicesCommand, ListShowsTargetOriginAndWhetherEachIsPresent) {
@@ -119,13 +133,87 @@ TEST_F(DevicesCommand, RemoveTakesTheNameAwayOnceAndAWrongCommandLineIsAUsageErr
     EXPECT_EQ(again.code, 1);
     EXPECT_THAT(again.err, HasSubstr("there is no entry COM5"));
 
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"lst"}, {"add", "COM5"}, {"remove"}, {"which", "COM5", "COM6"}}) {
-        const Result result = Run(args);
-        EXPECT_EQ(result.code, 2);
-        EXPECT_THAT(result.err, HasSubstr("usage: posbench-devices"));
+    // The first line says what was wrong, then the usage follows.
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstLine;
+    };
+    const std::vector<Case> cases = {
+        {{}, "posbench-devices: no command given"},
+        {{"frob"}, "posbench-devices: unknown command frob"},
+        {{"list", "--bogus"}, "posbench-devices: list takes no arguments, not --bogus"},
+        {{"add", "COM5"}, "posbench-devices: add takes a NAME and a TARGET, not 1 argument"},
+        {{"remove"}, "posbench-devices: remove takes one NAME, not 0 arguments"},
+        {{"which", "COM5", "COM6"}, "posbench-devices: which takes one NAME, not 2 arguments"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.code, 2) << c.firstLine;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.firstLine);
+        EXPECT_THAT(result.err, HasSubstr("\nusage: posbench-devices list\n")) << c.firstLine;
     }
     EXPECT_EQ(Run({"--help"}).code, 0);
+}
+
+TEST_F(DevicesCommand, AddTakesSchemesInAnyCaseAndRefusesOnesItDoesNotKnow) {
+    // A scheme matches without regard to case, and the entry holds it as the tools read it.
+    struct Stored {
+        std::string written, stored;
+    };
+    for (const Stored& c :
+         std::vector<Stored>{{"TCP://192.0.2.10:9100", "tcp://192.0.2.10:9100"},
+                             {"Rfc2217://127.0.0.1:4001", "rfc2217://127.0.0.1:4001"}}) {
+        const Result added = Run({"add", "COM5", c.written});
+        EXPECT_EQ(added.code, 0) << c.written << ": " << added.err;
+        EXPECT_EQ(added.out, "COM5 -> " + c.stored + "\n");
+        EXPECT_EQ(Run({"which", "COM5"}).out, c.stored + "\n");
+    }
+    ASSERT_EQ(Run({"remove", "COM5"}).code, 0);
+
+    // A URL of a scheme the tools do not know is refused, naming the ones they know;
+    // it is never stored as a path.
+    struct Refused {
+        std::string target, says;
+    };
+    const std::vector<Refused> refused = {
+        {"http://host:9100", "http: is no scheme they know"},
+        {"tpc://192.0.2.10:9100", "tpc: is no scheme they know"},
+        {"lpd+x.1://host/queue", "lpd+x.1: is no scheme they know"},
+        {"raw-tcp://192.0.2.10:9100", "raw-tcp: is no scheme they know"},
+        {"tcp:/192.0.2.10:9100", "is not a network port the tools can open"},
+        {"TCP:///192.0.2.10:9100", "is not a network port the tools can open"},
+    };
+    for (const Refused& c : refused) {
+        const Result result = Run({"add", "COM6", c.target});
+        EXPECT_EQ(result.code, 1) << c.target << ": " << result.out;
+        EXPECT_THAT(result.err, HasSubstr(c.says)) << c.target;
+        EXPECT_THAT(result.err, HasSubstr("rfc2217://HOST:PORT or tcp://HOST:PORT")) << c.target;
+    }
+    EXPECT_THAT(comm::ListDeviceEntries(), IsEmpty());
+
+    // What is no scheme (it starts with no letter, or holds a byte no scheme holds) is a
+    // path, and stored as one.
+    for (const std::string path :
+         {"_x:/y", "{x:/y", "1tcp:/y", "a_b:/y", "a~b:/y", "-:/y", "a b:/y", "by-id/a:/y"}) {
+        const Result added = Run({"add", "COM7", path});
+        EXPECT_EQ(added.code, 0) << path << ": " << added.err;
+        EXPECT_THAT(added.out, HasSubstr("/" + path + "\n")) << path;
+    }
+}
+
+TEST_F(DevicesCommand, AddSaysWhatItStoredForARelativePath) {
+    const std::string folder = root_ + "/by-id";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const Result added = Run({"add", "COM5", "../usb-adapter-port0"});
+    const Result which = Run({"which", "COM5"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(added.code, 0) << added.err;
+    const std::string stored = root_ + "/usb-adapter-port0";
+    EXPECT_EQ(added.out.substr(0, added.out.find('\n')), "COM5 -> " + stored);
+    EXPECT_THAT(added.out, HasSubstr("once " + stored + " is there"));
+    EXPECT_THAT(which.err, HasSubstr("points at " + stored + ", which is not present now"));
 }
 
 TEST(DeviceAccess, PermissionAdviceNamesTheGroupThatOwnsTheDevice) {

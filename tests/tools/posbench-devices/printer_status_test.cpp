@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/posbench-devices/device_check.h"
+
 namespace posbench::devices {
 namespace {
 
@@ -71,6 +73,51 @@ TEST(PrinterStatus, ABytePastTheFixedBitsIsNoStatusAnswer) {
         EXPECT_EQ(status.malformedQuestion, 3) << int{wrong};
         EXPECT_TRUE(status.conditions.empty()) << "noise must not read as conditions";
         EXPECT_FALSE(status.fault);
+    }
+}
+
+// What a printer-class port's status byte does to a printer's report, whatever the
+// printer answered: 0x10 selected, 0x20 paper empty, 0x08 no error.
+TEST(PortStatus, ThePortsStatusFailsAPrinterItSaysCannotPrint) {
+    struct Case {
+        CheckResult before;
+        std::string statusBefore;
+        BYTE port;
+        CheckResult after;
+        std::string status;
+        std::string detail;
+    };
+    const std::vector<Case> cases = {
+        {CheckResult::kOk, "online", 0x18, CheckResult::kOk, "online; port online", ""},
+        {CheckResult::kNoAnswer, "no status answer", 0x18, CheckResult::kNoAnswer,
+         "no status answer; port online", "no status answer"},
+        {CheckResult::kNoAnswer, "no status answer", 0x38, CheckResult::kFault,
+         "no status answer; port online, paper out", "the printer port reports online, paper out"},
+        {CheckResult::kOk, "online", 0x08, CheckResult::kFault, "online; port offline",
+         "the printer port reports offline"},
+        {CheckResult::kOk, "", 0x10, CheckResult::kFault, "port online, error",
+         "the printer port reports online, error"},
+        {CheckResult::kFault, "offline, cover open", 0x00, CheckResult::kFault,
+         "offline, cover open; port offline, error",
+         "the printer reports offline, cover open; the printer port reports offline, error"},
+        {CheckResult::kGarbled, "", 0x20, CheckResult::kGarbled, "port offline, paper out, error",
+         "not a status answer to DLE EOT 1"},
+    };
+    for (const Case& c : cases) {
+        DeviceReport report;
+        report.device = {DeviceKind::kPrinter, "LPT1"};
+        report.result = c.before;
+        report.status = c.statusBefore;
+        report.detail = c.before == CheckResult::kOk         ? ""
+                        : c.before == CheckResult::kNoAnswer ? "no status answer"
+                        : c.before == CheckResult::kGarbled
+                            ? "not a status answer to DLE EOT 1"
+                            : "the printer reports " + c.statusBefore;
+        ApplyPortStatus(report, c.port);
+        EXPECT_EQ(report.result, c.after) << c.status;
+        EXPECT_EQ(report.status, c.status);
+        EXPECT_EQ(report.detail, c.detail) << c.status;
+        EXPECT_EQ(report.portStatusByte, c.port);
     }
 }
 
