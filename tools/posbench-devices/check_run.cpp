@@ -1,9 +1,11 @@
 #include "tools/posbench-devices/check_run.h"
 
-#include <fcntl.h>
 #include <pthread.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +14,11 @@
 #include <memory>
 #include <mutex>
 
+#ifdef _WIN32
+#include "tools/posbench-devices/device_targets_win32.h"
+#else
 #include "platform/comm/device_namespace.h"
+#endif
 
 namespace posbench::devices {
 namespace {
@@ -34,12 +40,14 @@ constexpr std::size_t kWorkerStack = 4u << 20;
 constexpr std::size_t kWorkerStack = 256u << 10;
 #endif
 
+#ifndef _WIN32
 std::string Lower(const std::string& text) {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
+#endif
 
 struct SharedRun {
     explicit SharedRun(int opens) : gate(opens) {}
@@ -102,16 +110,23 @@ bool StartWorker(const std::shared_ptr<SharedRun>& run) {
 // workers open their devices, each doubling of the table would stall all of them for
 // milliseconds.
 void ReserveDescriptors(long count) {
+#ifdef _WIN32
+    (void)count;  // Windows has no descriptor table to grow
+#else
     const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     const int highest = ::fcntl(fd, F_DUPFD_CLOEXEC, static_cast<int>(count - 1));
     if (highest >= 0) ::close(highest);
     ::close(fd);
+#endif
 }
 
 }  // namespace
 
 long RaiseDescriptorLimit() {
+#ifdef _WIN32
+    return kWindowsHandleRoom;
+#else
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
     if (limit.rlim_cur < limit.rlim_max) {
@@ -120,6 +135,7 @@ long RaiseDescriptorLimit() {
         if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
     }
     return limit.rlim_cur == RLIM_INFINITY ? 1L << 20 : static_cast<long>(limit.rlim_cur);
+#endif
 }
 
 int OpensWithin(long limit) {
@@ -136,6 +152,9 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
     run->started.assign(devices.size(), false);
     run->finished.assign(devices.size(), false);
 
+#ifdef _WIN32
+    run->targets = WindowsDeviceTargets(devices);
+#else
     // The namespace is read once: what each name stands for now.
     std::map<std::string, std::string> targets;
     for (const comm::DeviceEntry& entry : comm::ListDeviceEntries()) {
@@ -145,6 +164,7 @@ CheckRun RunChecks(const std::vector<DeviceToCheck>& devices, const CheckRunOpti
         const auto found = targets.find(Lower(device.name));
         run->targets.push_back(found != targets.end() ? found->second : std::string());
     }
+#endif
 
     // A worker per device, as many as the descriptors allow; with fewer, each takes the
     // next device when it is done.
