@@ -1,9 +1,14 @@
 #include "platform/comm/posix/serial_device_scan.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
 #include <tuple>
 
@@ -28,20 +33,48 @@ TtyName SplitName(const std::string& text) {
     return name;
 }
 
+// The text of a small attribute file, or nothing when it cannot be opened. Read with
+// plain calls, not a stream: the tools scan at start-up, and a file stream there brings
+// in the stream and locale machinery, measured at about 300 kB of resident memory.
+std::optional<std::string> ReadAttribute(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 bool IsHardwarePort(const fs::path& entry) {
     std::error_code error;
     if (!fs::exists(entry / "device", error)) return false;
-    std::ifstream type(entry / "type");
+    const std::optional<std::string> type = ReadAttribute(entry / "type");
     if (!type) return true;
-    int value = 0;
-    return (type >> value) && value != 0;
+    // The UART type: 0 is "unknown", a port the driver found no chip behind.
+    const char* start = type->c_str();
+    char* end = nullptr;
+    const long value = std::strtol(start, &end, 10);
+    return end != start && value != 0;
 }
 
 // The ttys the kernel writes its console to, as console/active lists them.
 std::vector<std::string> ConsoleTtys(const fs::path& classDir) {
-    std::ifstream active(classDir / "console" / "active");
+    const std::string active = ReadAttribute(classDir / "console" / "active").value_or("");
     std::vector<std::string> names;
-    for (std::string name; active >> name;) names.push_back(name);
+    size_t at = 0;
+    while (at < active.size()) {
+        const size_t start = active.find_first_not_of(" \t\n", at);
+        if (start == std::string::npos) break;
+        const size_t end = std::min(active.find_first_of(" \t\n", start), active.size());
+        names.push_back(active.substr(start, end - start));
+        at = end;
+    }
     return names;
 }
 
