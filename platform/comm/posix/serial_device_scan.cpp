@@ -1,21 +1,19 @@
 #include "platform/comm/posix/serial_device_scan.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <tuple>
 
 namespace posbench::comm {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct TtyName {
     std::string text;
@@ -33,10 +31,12 @@ TtyName SplitName(const std::string& text) {
     return name;
 }
 
-// The text of a small attribute file, or nothing when it cannot be opened. Read with
-// plain calls, not a stream: the tools scan at start-up, and a file stream there brings
-// in the stream and locale machinery, measured at about 300 kB of resident memory.
-std::optional<std::string> ReadAttribute(const fs::path& path) {
+// The tools scan at start-up, so the scan uses plain system calls: file streams and
+// std::filesystem there page in parts of the C++ library that the window never needs,
+// measured at about 0.5 MB of resident memory in all.
+
+// The text of a small attribute file, or nothing when it cannot be opened.
+std::optional<std::string> ReadAttribute(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string text;
@@ -51,10 +51,10 @@ std::optional<std::string> ReadAttribute(const fs::path& path) {
     return text;
 }
 
-bool IsHardwarePort(const fs::path& entry) {
-    std::error_code error;
-    if (!fs::exists(entry / "device", error)) return false;
-    const std::optional<std::string> type = ReadAttribute(entry / "type");
+bool IsHardwarePort(const std::string& entry) {
+    struct stat device {};
+    if (::stat((entry + "/device").c_str(), &device) != 0) return false;
+    const std::optional<std::string> type = ReadAttribute(entry + "/type");
     if (!type) return true;
     // The UART type: 0 is "unknown", a port the driver found no chip behind.
     const char* start = type->c_str();
@@ -64,8 +64,8 @@ bool IsHardwarePort(const fs::path& entry) {
 }
 
 // The ttys the kernel writes its console to, as console/active lists them.
-std::vector<std::string> ConsoleTtys(const fs::path& classDir) {
-    const std::string active = ReadAttribute(classDir / "console" / "active").value_or("");
+std::vector<std::string> ConsoleTtys(const std::string& classDir) {
+    const std::string active = ReadAttribute(classDir + "/console/active").value_or("");
     std::vector<std::string> names;
     size_t at = 0;
     while (at < active.size()) {
@@ -84,12 +84,14 @@ std::vector<ScannedSerialDevice> ScanSerialDevices(const std::string& classDir,
                                                    const std::string& devDir) {
     std::vector<TtyName> found;
     const std::vector<std::string> consoles = ConsoleTtys(classDir);
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(classDir, error)) {
-        const std::string text = entry.path().filename().string();
-        if (text.rfind("tty", 0) != 0 || !IsHardwarePort(entry.path())) continue;
-        if (std::find(consoles.begin(), consoles.end(), text) != consoles.end()) continue;
-        found.push_back(SplitName(text));
+    if (DIR* dir = ::opendir(classDir.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string text = entry->d_name;
+            if (text.rfind("tty", 0) != 0 || !IsHardwarePort(classDir + "/" + text)) continue;
+            if (std::find(consoles.begin(), consoles.end(), text) != consoles.end()) continue;
+            found.push_back(SplitName(text));
+        }
+        ::closedir(dir);
     }
     std::sort(found.begin(), found.end(),
               [](const TtyName& a, const TtyName& b) { return a.Key() < b.Key(); });
