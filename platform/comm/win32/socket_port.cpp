@@ -131,22 +131,7 @@ SocketWait SocketPort::WaitFor(bool forWriting, NetworkClock::time_point deadlin
     }
 }
 
-int SocketPort::ReceiveRaw(std::vector<std::uint8_t>& out) {
-    std::uint8_t chunk[4096];
-    const int n = ::recv(m_socket, reinterpret_cast<char*>(chunk), sizeof chunk, 0);
-    if (n > 0) {
-        out.insert(out.end(), chunk, chunk + n);
-        return n;
-    }
-    if (n == 0) return -1;
-    const int error = ::WSAGetLastError();
-    if (error == WSAEWOULDBLOCK) return 0;
-    if (PeerGoneError(error)) return -1;
-    SetNetworkError(ERROR_IO_DEVICE, error);
-    return -2;
-}
-
-int SocketPort::TakeInput(std::uint8_t* out, std::size_t room) {
+int SocketPort::ReceiveInto(std::uint8_t* out, std::size_t room) {
     const int n = ::recv(m_socket, reinterpret_cast<char*>(out), static_cast<int>(room), 0);
     if (n > 0) return n;
     if (n == 0) return -1;
@@ -155,6 +140,17 @@ int SocketPort::TakeInput(std::uint8_t* out, std::size_t room) {
     if (PeerGoneError(error)) return -1;
     SetNetworkError(ERROR_IO_DEVICE, error);
     return -2;
+}
+
+int SocketPort::ReceiveRaw(std::vector<std::uint8_t>& out) {
+    std::uint8_t chunk[4096];
+    const int n = ReceiveInto(chunk, sizeof chunk);
+    if (n > 0) out.insert(out.end(), chunk, chunk + n);
+    return n;
+}
+
+int SocketPort::TakeInput(std::uint8_t* out, std::size_t room) {
+    return ReceiveInto(out, room);
 }
 
 int32_t SocketPort::Read(void* buffer, uint32_t count, uint32_t* read) {

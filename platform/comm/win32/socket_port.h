@@ -60,6 +60,8 @@ class SocketPort {
     DCB m_record;
 
   private:
+    // One non-blocking receive into out: as ReceiveRaw.
+    int ReceiveInto(std::uint8_t* out, std::size_t room);
     int32_t SendTimed(const std::uint8_t* bytes, std::size_t count, uint32_t* sent);
 
     std::uintptr_t m_socket;
