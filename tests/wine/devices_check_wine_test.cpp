@@ -69,8 +69,8 @@ class DevicesCheckUnderWine : public ::testing::Test {
             std::vector<std::string>{VIRTUAL_SCALE_PROGRAM, "COM7", "--weight", "01.23"}, "COM7",
             *names);
         networkScale = std::make_unique<VirtualDevice>(
-            std::vector<std::string>{VIRTUAL_SCALE_PROGRAM, "NETSCALE", "--rfc2217=0", "--weight",
-                                     "02.50", "--unit", "KG"},
+            std::vector<std::string>{VIRTUAL_SCALE_PROGRAM, "NETSCALE", "--rfc2217=0", "--need-dtr",
+                                     "--weight", "02.50", "--unit", "KG"},
             "NETSCALE", *names);
         serialPrinter = printer("COM3", {});
         tcpPrinter = printer("NETPRINTER", {"--tcp=0"});

@@ -128,12 +128,51 @@ int32_t Rfc2217Client::SetState(const DCB& dcb) {
     tn::AppendComPortByte(line, static_cast<std::uint8_t>(Command::kSetStopSize),
                           StopCode(dcb.StopBits));
     tn::AppendComPortByte(line, static_cast<std::uint8_t>(Command::kSetControl), FlowCode(dcb));
+    // DTR and RTS as the record holds them, as a serial port's driver sets its lines (a
+    // device server may pass requests on only while DTR is high).
+    if (dcb.fDtrControl != DTR_CONTROL_HANDSHAKE)
+        tn::AppendComPortByte(
+            line, static_cast<std::uint8_t>(Command::kSetControl),
+            dcb.fDtrControl == DTR_CONTROL_DISABLE ? tn::kControlDtrOff : tn::kControlDtrOn);
+    if (dcb.fRtsControl == RTS_CONTROL_ENABLE || dcb.fRtsControl == RTS_CONTROL_DISABLE)
+        tn::AppendComPortByte(
+            line, static_cast<std::uint8_t>(Command::kSetControl),
+            dcb.fRtsControl == RTS_CONTROL_DISABLE ? tn::kControlRtsOff : tn::kControlRtsOn);
     m_answers &= ~kLineAnswers;
     if (Send(line) && ExchangeUntil([&] { return (m_answers & kLineAnswers) == kLineAnswers; },
                                     NetworkClock::now() + kAnswerTime))
         return TRUE;
     m_record = before;
     return FALSE;
+}
+
+int32_t Rfc2217Client::Escape(uint32_t function) {
+    std::uint8_t control = 0;
+    switch (function) {
+        case SETDTR:
+            control = tn::kControlDtrOn;
+            break;
+        case CLRDTR:
+            control = tn::kControlDtrOff;
+            break;
+        case SETRTS:
+            control = tn::kControlRtsOn;
+            break;
+        case CLRRTS:
+            control = tn::kControlRtsOff;
+            break;
+        case SETBREAK:
+            control = tn::kControlBreakOn;
+            break;
+        case CLRBREAK:
+            control = tn::kControlBreakOff;
+            break;
+        default:
+            return SocketPort::Escape(function);
+    }
+    std::vector<std::uint8_t> command;
+    tn::AppendComPortByte(command, static_cast<std::uint8_t>(Command::kSetControl), control);
+    return Send(command) ? TRUE : FALSE;
 }
 
 int Rfc2217Client::TakeInput(std::uint8_t* out, std::size_t room) {

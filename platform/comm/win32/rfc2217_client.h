@@ -19,6 +19,8 @@ class Rfc2217Client : public SocketPort {
     // the connection ended).
     bool Negotiate();
     int32_t SetState(const DCB& dcb) override;
+    // DTR, RTS and break are the server's lines: each change is sent to it.
+    int32_t Escape(uint32_t function) override;
 
   protected:
     int TakeInput(std::uint8_t* out, std::size_t room) override;

@@ -27,12 +27,14 @@ class SocketPort {
     SocketPort(const SocketPort&) = delete;
     SocketPort& operator=(const SocketPort&) = delete;
 
-    // The calls, with the results and last errors of comm.h.
+    // The calls, with the results and last errors of comm.h. One difference: Windows
+    // does not tell how much of what the socket took has reached the peer, so a write
+    // counts the bytes the socket took as written.
     int32_t Read(void* buffer, uint32_t count, uint32_t* read);
     int32_t Write(const void* buffer, uint32_t count, uint32_t* written);
     int32_t GetState(DCB* dcb) const;
     virtual int32_t SetState(const DCB& dcb);
-    int32_t Escape(uint32_t function);
+    virtual int32_t Escape(uint32_t function);
     const COMMTIMEOUTS& Timeouts() const { return m_timeouts; }
     void SetTimeouts(const COMMTIMEOUTS& timeouts) { m_timeouts = timeouts; }
     // Ends the connection. Bytes a failed write left unsent are dropped (the connection
