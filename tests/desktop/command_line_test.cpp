@@ -20,12 +20,12 @@ struct Outcome {
     std::string output;  // standard output and error together
 };
 
-// The program with DISPLAY set to display, or unset when display is empty.
-Outcome RunAtDisplay(const std::string& program, const std::string& args,
-                     const std::string& display) {
+// The program with DISPLAY set to display, or unset when display is null.
+Outcome RunAtDisplay(const std::string& program, const std::string& args, const char* display) {
     Outcome run;
     const std::string env =
-        "env -u WAYLAND_DISPLAY " + (display.empty() ? "-u DISPLAY" : "DISPLAY='" + display + "'");
+        "env -u WAYLAND_DISPLAY " +
+        (display == nullptr ? std::string("-u DISPLAY") : "DISPLAY='" + std::string(display) + "'");
     FILE* pipe = popen(
         (env + " POSBENCH_DEVICES=/nonexistent '" + program + "' " + args + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return run;
@@ -37,7 +37,7 @@ Outcome RunAtDisplay(const std::string& program, const std::string& args,
 }
 
 Outcome RunWithoutDisplay(const std::string& program, const std::string& args) {
-    return RunAtDisplay(program, args, "");
+    return RunAtDisplay(program, args, nullptr);
 }
 
 struct Program {
@@ -85,9 +85,12 @@ TEST(CommandLine, WithoutAWindowTheProgramSaysWhetherDisplayWasSet) {
     for (const Program& p : kPrograms) {
         std::string name = p.command;  // as the program names itself: Valmora
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        const Outcome unset = RunAtDisplay(p.path, "", "");
-        EXPECT_EQ(unset.code, 1) << p.command;
-        EXPECT_EQ(unset.output, name + ": no display to open its window on (is DISPLAY set?)\n");
+        for (const char* display : {static_cast<const char*>(nullptr), ""}) {  // unset, empty
+            const Outcome unset = RunAtDisplay(p.path, "", display);
+            EXPECT_EQ(unset.code, 1) << p.command;
+            EXPECT_EQ(unset.output,
+                      name + ": no display to open its window on (is DISPLAY set?)\n");
+        }
         // A display number nothing listens on.
         const Outcome unanswered = RunAtDisplay(p.path, "", ":59173");
         EXPECT_EQ(unanswered.code, 1) << p.command;
