@@ -83,6 +83,22 @@ TEST(SerialDeviceScan, TheConsolesPortIsLeftOutWhereverTheListNamesIt) {
     }
 }
 
+// A type attribute that fails to read (here a file whose read gives EIO) counts as no
+// UART behind the port; the scan, which runs as the tools start, goes on.
+TEST(SerialDeviceScan, ATypeThatCannotBeReadCountsAsNoUart) {
+    const posbench::testing::TempDir sysfs("posbench-sysfs");
+    const fs::path root = sysfs.path();
+    for (const char* name : {"ttyS0", "ttyS1"}) {
+        fs::create_directories(root / name);
+        fs::create_directory_symlink(root, root / name / "device");
+    }
+    std::ofstream(root / "ttyS0" / "type") << "4\n";
+    fs::create_symlink("/proc/self/mem", root / "ttyS1" / "type");
+    const auto found = ScanSerialDevices(root.string(), "/dev");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].node, "/dev/ttyS0");
+}
+
 TEST(SerialDeviceScan, AMissingTreeGivesNothing) {
     EXPECT_TRUE(ScanSerialDevices("/nonexistent/class/tty").empty());
 }
