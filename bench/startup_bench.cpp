@@ -1,6 +1,8 @@
 // Start-up of the two tools against the toolkit's floor: the time from exec to the
 // first top-level window mapped on the X display, and the peak resident memory
-// (ru_maxrss of the ended process). Each round starts every program once, in turn,
+// (ru_maxrss of the ended process, the figure /usr/bin/time -v gives). The tools start
+// as a user starts them, with the default device namespace, so that the scan of the
+// machine's own ports counts too. Each round starts every program once, in turn,
 // so a load change on the machine touches all of them alike; medians of 7 rounds.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [--rounds N]
@@ -77,11 +79,15 @@ int main(int argc, char** argv) {
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    // The tools list their ports at start: one pseudo-terminal as COM3 and COM7 in a
-    // namespace of the benchmark's own, and a working directory with no sound files.
+    // The tools list their ports at start: the machine's own, and one pseudo-terminal as
+    // COM3 and COM7, explicit entries of the default namespace under a configuration
+    // folder of the benchmark's own; a working directory with no sound files. A private
+    // namespace ($POSBENCH_DEVICES) would leave out the scan of the machine's ports,
+    // which a user's start pays for (measured: about 0.3 MB more at the peak).
     char pattern[] = "/tmp/posbench-startup-XXXXXX";
     const std::string dir = ::mkdtemp(pattern);
-    ::setenv("POSBENCH_DEVICES", (dir + "/devices").c_str(), 1);
+    ::unsetenv("POSBENCH_DEVICES");
+    ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     std::optional<posbench::comm::PtyPair> pty = posbench::comm::PtyPair::Open();
     if (!pty || !posbench::comm::RegisterDevice("COM3", pty->SlavePath(), nullptr) ||
         !posbench::comm::RegisterDevice("COM7", pty->SlavePath(), nullptr)) {

@@ -1,4 +1,5 @@
 # The Windows build: the same areas without the virtual devices (Linux programs), the
+# device-name commands of posbench-devices (only check is offered there), the
 # benchmarks and the fuzz targets. GoogleTest is built from Debian's sources.
 if(NOT POSBENCH_HOST_TOOLS)
   message(FATAL_ERROR "POSBENCH_HOST_TOOLS must name the host build of the "
@@ -11,7 +12,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(posbench_areas
   platform/base platform/comm platform/ui platform/sound platform/launch
-  serial shell scale printer devices/drawer assets tests bench/win32)
+  serial shell scale printer devices/drawer devices/line tools assets tests bench/win32)
 
 enable_language(RC)
 

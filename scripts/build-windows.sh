@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # build-windows.sh [DIR]: installs what is missing and cross-builds the Windows programs
 # with MinGW-w64 into DIR (default build-windows). DIR/dist holds valmora.exe,
-# corvane.exe, drovak.exe, the six wave sounds and README.txt; DIR/posbench-windows-x64.zip
-# is that folder, and DIR/posbench-VERSION-x64.msi installs it (packaging/posbench.wxs). The generators that run at build time are built for this machine in
-# DIR/host first.
+# corvane.exe, drovak.exe, posbench-devices.exe (a console program: check only), the six
+# wave sounds and README.txt; DIR/posbench-windows-x64.zip is that folder, and
+# DIR/posbench-VERSION-x64.msi installs it (packaging/posbench.wxs). The generators that
+# run at build time are built for this machine in DIR/host first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(realpath -m "${1:-build-windows}")
@@ -23,7 +24,8 @@ cmake --build "$dir" -j "$jobs"
 dist=$dir/dist
 rm -rf "$dist" "$dir/posbench-windows-x64.zip"
 mkdir -p "$dist"
-cp "$dir/scale/valmora.exe" "$dir/printer/corvane.exe" "$dir/devices/drawer/drovak.exe" "$dist/"
+cp "$dir/scale/valmora.exe" "$dir/printer/corvane.exe" "$dir/devices/drawer/drovak.exe" \
+  "$dir/tools/posbench-devices/posbench-devices.exe" "$dist/"
 for wave in welcom98 startsnd nocomm message ps DrawerClose; do
   cp "$dir/printer/$wave.wav" "$dist/"
 done
@@ -32,7 +34,7 @@ cp "$top/LICENSE" "$dist/LICENSE.txt"
 # Only the system's own DLLs may be needed.
 for exe in "$dist"/*.exe; do
   if x86_64-w64-mingw32-objdump -p "$exe" | grep 'DLL Name' |
-    grep -viE 'kernel32|user32|gdi32|winmm|shell32|msvcrt|advapi32|comctl32|ole32|api-ms-win' ; then
+    grep -viE 'kernel32|user32|gdi32|winmm|shell32|msvcrt|advapi32|comctl32|ole32|ws2_32|api-ms-win' ; then
     echo "$exe needs a DLL that Windows does not have" >&2
     exit 1
   fi

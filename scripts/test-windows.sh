@@ -2,8 +2,8 @@
 # test-windows.sh [WINDOWS_DIR] [LINUX_BUILD_DIR]: cross-builds the Windows tree
 # (default build-windows) and runs its tests as .exe under Wine, in one scratch Wine
 # prefix, with a COM port mapped onto a virtual scale of the Linux build (default
-# build); then both programs in real windows under Wine and Xvfb against the virtual
-# devices (that build's tests/wine); then the installer: install, both programs from the
+# build); then both programs in real windows under Wine and Xvfb, and
+# posbench-devices.exe check, against the virtual devices (that build's tests/wine); then the installer: install, both programs from the
 # installed folder, upgrade, uninstall (tests/wine/installer_test.sh). Every Wine command
 # runs through scripts/wine-safe.sh.
 set -euo pipefail
@@ -61,7 +61,7 @@ for exe in "$windows"/tests/win32/test_win_*.exe; do
   fi
 done
 
-echo "== Windows programs in real windows under Wine (xvfb)"
+echo "== Windows programs in real windows, and check, under Wine (xvfb)"
 if [ -x "$linux/tests/wine/test_wine_windows" ]; then
   POSBENCH_WINDOWS_DIST="$windows/dist" timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$linux/tests/wine/test_wine_windows" --gtest_brief=1 2>&1 | grep -v '^ALSA lib' || failed=1

@@ -2,11 +2,13 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/win_app.h"
 #if POSBENCH_UI_FLTK
+#include "platform/ui/fltk/end_signals.h"
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/fltk/window_class.h"
 #elif POSBENCH_UI_WIN32
@@ -33,7 +35,13 @@ int RunApplication(const ResourceSet& resources) {
 #endif
     if (backend == nullptr) {
 #if POSBENCH_UI_FLTK
-        std::fprintf(stderr, "%s: no display to open its window on (is DISPLAY set?)\n", name);
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            std::fprintf(stderr, "%s: no display to open its window on (is DISPLAY set?)\n", name);
+        else
+            std::fprintf(stderr,
+                         "%s: no display to open its window on: no X server answered at %s\n", name,
+                         display);
 #else
         std::fprintf(stderr, "%s: built without windows (POSBENCH_GUI=OFF)\n", name);
 #endif
@@ -45,6 +53,9 @@ int RunApplication(const ResourceSet& resources) {
         return 1;
     }
     const ScopedBackend installed(*backend);
+#if POSBENCH_UI_FLTK
+    fltk::WatchEndSignals();
+#endif
     // The tools' InitInstance runs the main dialog and returns FALSE: no message loop
     // follows, only the exit processing.
     app->InitInstance();

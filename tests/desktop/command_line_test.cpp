@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -19,18 +20,24 @@ struct Outcome {
     std::string output;  // standard output and error together
 };
 
-Outcome RunWithoutDisplay(const std::string& program, const std::string& args) {
+// The program with DISPLAY set to display, or unset when display is null.
+Outcome RunAtDisplay(const std::string& program, const std::string& args, const char* display) {
     Outcome run;
-    FILE* pipe = popen(("env -u DISPLAY -u WAYLAND_DISPLAY POSBENCH_DEVICES=/nonexistent '" +
-                        program + "' " + args + " 2>&1")
-                           .c_str(),
-                       "r");
+    const std::string env =
+        "env -u WAYLAND_DISPLAY " +
+        (display == nullptr ? std::string("-u DISPLAY") : "DISPLAY='" + std::string(display) + "'");
+    FILE* pipe = popen(
+        (env + " POSBENCH_DEVICES=/nonexistent '" + program + "' " + args + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 256> buffer;
     while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
     const int status = pclose(pipe);
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+Outcome RunWithoutDisplay(const std::string& program, const std::string& args) {
+    return RunAtDisplay(program, args, nullptr);
 }
 
 struct Program {
@@ -67,6 +74,29 @@ TEST(CommandLine, AnyOtherArgumentIsIgnoredAndTheWindowIsWhatTheProgramOpens) {
             EXPECT_EQ(run.code, 1) << p.command << " " << args;
             EXPECT_THAT(run.output, HasSubstr(POSBENCH_NO_WINDOW_TEXT)) << p.command << " " << args;
         }
+    }
+}
+
+// Without a window the program says which case it is: no display named, or a display
+// named where no X server answers.
+TEST(CommandLine, WithoutAWindowTheProgramSaysWhetherDisplayWasSet) {
+    if (std::string(POSBENCH_NO_WINDOW_TEXT) != "no display")
+        GTEST_SKIP() << "built without windows";
+    for (const Program& p : kPrograms) {
+        std::string name = p.command;  // as the program names itself: Valmora
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        for (const char* display : {static_cast<const char*>(nullptr), ""}) {  // unset, empty
+            const Outcome unset = RunAtDisplay(p.path, "", display);
+            EXPECT_EQ(unset.code, 1) << p.command;
+            EXPECT_EQ(unset.output,
+                      name + ": no display to open its window on (is DISPLAY set?)\n");
+        }
+        // A display number nothing listens on.
+        const Outcome unanswered = RunAtDisplay(p.path, "", ":59173");
+        EXPECT_EQ(unanswered.code, 1) << p.command;
+        EXPECT_EQ(unanswered.output, name +
+                                         ": no display to open its window on: no X server "
+                                         "answered at :59173\n");
     }
 }
 

@@ -58,7 +58,7 @@ display_version() { entry_value DisplayVersion; }
 echo "== installer: msiexec /i $(basename "$msi") /qn"
 wine wine msiexec /i "$msi" /qn || fail "the installation failed"
 wine wineserver -w
-for file in valmora.exe corvane.exe drovak.exe README.txt welcom98.wav startsnd.wav \
+for file in valmora.exe corvane.exe drovak.exe posbench-devices.exe README.txt welcom98.wav startsnd.wav \
     nocomm.wav message.wav ps.wav DrawerClose.wav; do
   [ -f "$installed/$file" ] || fail "$file is not in Program Files\\posbench"
 done

@@ -21,6 +21,7 @@
 #include "tests/support/screenshot_pixels.h"
 #include "tests/support/spawned_program.h"
 #include "tests/support/x_session.h"
+#include "tests/wine/mapped_port.h"
 
 namespace {
 
@@ -31,52 +32,9 @@ using namespace posbench::xsession;
 using posbench::testing::LoggedIn;
 using posbench::testing::ReadText;
 using posbench::testing::SpawnedProgram;
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string Wine(const std::string& command) {
-    return Shell("bash " WINE_SAFE_SCRIPT " " + command + " 2>&1");
-}
-
-// The prefix's COM name `port` stands for the device terminal, through a relay that lives
-// as long as the object. The registry is read when the Wine server starts.
-class MappedPort {
-  public:
-    MappedPort(int port, const std::string& deviceTerminal, const std::string& dir)
-        : m_name("COM" + std::to_string(port)),
-          m_out(dir + "/relay-" + std::to_string(port) + ".out"),
-          m_relay({"/usr/bin/python3", WINE_PTY_RELAY, deviceTerminal}, LoggedIn(dir, m_out)) {
-        WaitFor([&] { return ReadText(m_out).find('\n') != std::string::npos; }, 10);
-        const std::string out = ReadText(m_out);
-        terminal = out.substr(0, out.find('\n'));
-        if (terminal.rfind("/dev/pts/", 0) != 0) return;
-        Wine("wine reg add 'HKLM\\Software\\Wine\\Ports' /v " + m_name + " /d " + terminal + " /f");
-        Wine("wineserver -k");
-        Wine("wineserver -w");
-        ready = true;
-    }
-    // The prefix is left without the name, for the next test's port lists.
-    ~MappedPort() {
-        if (!ready) return;
-        Wine("wine reg delete 'HKLM\\Software\\Wine\\Ports' /v " + m_name + " /f");
-        std::error_code ignored;
-        fs::remove(fs::path(Env("WINEPREFIX")) / "dosdevices" / ("com" + m_name.substr(3)),
-                   ignored);
-    }
-    MappedPort(const MappedPort&) = delete;
-    MappedPort& operator=(const MappedPort&) = delete;
-
-    std::string terminal;
-    bool ready = false;
-
-  private:
-    std::string m_name;
-    std::string m_out;
-    SpawnedProgram m_relay;
-};
+using posbench::wine::Env;
+using posbench::wine::MappedPort;
+using posbench::wine::Wine;
 
 // Dialog units to pixels with the base units the window was made with: a template of
 // cx by cy units gives a client area of MulDiv(cx, x, 4) by MulDiv(cy, y, 8) pixels.

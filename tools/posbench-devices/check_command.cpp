@@ -1,6 +1,8 @@
 #include "tools/posbench-devices/check_command.h"
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -123,7 +125,9 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     // Hundreds of workers each allocate a few small records; glibc would give many of
     // them an arena of their own, each keeping its pages, for no gain in speed here.
+#ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 2);
+#endif
     const double startedAt =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const CheckRun run = RunChecks(line.devices, line.run);

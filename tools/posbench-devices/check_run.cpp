@@ -1,9 +1,11 @@
 #include "tools/posbench-devices/check_run.h"
 
-#include <fcntl.h>
 #include <pthread.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <condition_variable>
@@ -31,6 +33,11 @@ constexpr auto kDeadlineGrace = std::chrono::milliseconds(300);
 constexpr std::size_t kWorkerStack = 4u << 20;
 #else
 constexpr std::size_t kWorkerStack = 256u << 10;
+#endif
+#ifdef _WIN32
+// Windows limits no process to a small table of descriptors: a worker per device, up to
+// this many at once.
+constexpr long kWindowsHandleRoom = 1L << 14;
 #endif
 
 struct SharedRun {
@@ -126,16 +133,23 @@ bool StartWorker(const std::shared_ptr<SharedRun>& run) {
 // workers open their devices, each doubling of the table would stall all of them for
 // milliseconds.
 void ReserveDescriptors(long count) {
+#ifdef _WIN32
+    (void)count;  // Windows has no descriptor table to grow
+#else
     const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     const int highest = ::fcntl(fd, F_DUPFD_CLOEXEC, static_cast<int>(count - 1));
     if (highest >= 0) ::close(highest);
     ::close(fd);
+#endif
 }
 
 }  // namespace
 
 long RaiseDescriptorLimit() {
+#ifdef _WIN32
+    return kWindowsHandleRoom;
+#else
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
     if (limit.rlim_cur < limit.rlim_max) {
@@ -144,6 +158,7 @@ long RaiseDescriptorLimit() {
         if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
     }
     return limit.rlim_cur == RLIM_INFINITY ? 1L << 20 : static_cast<long>(limit.rlim_cur);
+#endif
 }
 
 int OpensWithin(long limit) {

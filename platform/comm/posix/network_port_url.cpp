@@ -1,6 +1,10 @@
 #include "platform/comm/posix/network_port_url.h"
 
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 
 #include <cctype>
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/win32/windows_api.h"
+#include "platform/comm/win32/network_handles.h"
 #include "platform/comm/win32/system_comm_state.h"
 
 namespace posbench::comm::win32 {
@@ -102,15 +103,18 @@ ScopedSystemCommState::~ScopedSystemCommState() {
 
 void* CreateFileA(const char* name, uint32_t access, uint32_t shareMode, void* security,
                   uint32_t disposition, uint32_t flags, void* templateFile) {
+    if (IsNetworkPortName(name)) return OpenNetworkPort(name);
     return ::CreateFileA(name, access, shareMode, static_cast<LPSECURITY_ATTRIBUTES>(security),
                          disposition, flags, templateFile);
 }
 
 int32_t CloseHandle(void* handle) {
+    if (CloseNetworkPort(handle)) return TRUE;
     return ::CloseHandle(handle);
 }
 
 int32_t ReadFile(void* handle, void* buffer, uint32_t count, uint32_t* read, void* overlapped) {
+    if (const auto port = FindNetworkPort(handle)) return port->Read(buffer, count, read);
     DWORD n = 0;
     BOOL ok = ::ReadFile(handle, buffer, count, &n, static_cast<LPOVERLAPPED>(overlapped));
     if (read != nullptr) *read = n;
@@ -119,6 +123,7 @@ int32_t ReadFile(void* handle, void* buffer, uint32_t count, uint32_t* read, voi
 
 int32_t WriteFile(void* handle, const void* buffer, uint32_t count, uint32_t* written,
                   void* overlapped) {
+    if (const auto port = FindNetworkPort(handle)) return port->Write(buffer, count, written);
     DWORD n = 0;
     BOOL ok = ::WriteFile(handle, buffer, count, &n, static_cast<LPOVERLAPPED>(overlapped));
     if (written != nullptr) *written = n;
@@ -126,6 +131,7 @@ int32_t WriteFile(void* handle, const void* buffer, uint32_t count, uint32_t* wr
 }
 
 int32_t GetCommState(void* handle, DCB* dcb) {
+    if (const auto port = FindNetworkPort(handle)) return port->GetState(dcb);
     ::DCB s;
     std::memset(&s, 0, sizeof s);
     s.DCBlength = sizeof s;
@@ -139,11 +145,16 @@ int32_t SetCommState(void* handle, const DCB* dcb) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (const auto port = FindNetworkPort(handle)) return port->SetState(*dcb);
     ::DCB s = ToSystem(*dcb);
     return g_state->SetCommState(handle, &s);
 }
 
 int32_t GetCommTimeouts(void* handle, COMMTIMEOUTS* timeouts) {
+    if (const auto port = FindNetworkPort(handle)) {
+        if (timeouts != nullptr) *timeouts = port->Timeouts();
+        return TRUE;
+    }
     ::COMMTIMEOUTS s{};
     if (!::GetCommTimeouts(handle, &s)) return FALSE;
     if (timeouts != nullptr)
@@ -158,11 +169,16 @@ int32_t SetCommTimeouts(void* handle, const COMMTIMEOUTS* timeouts) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (const auto port = FindNetworkPort(handle)) {
+        port->SetTimeouts(*timeouts);
+        return TRUE;
+    }
     ::COMMTIMEOUTS s = ToSystem(*timeouts);
     return ::SetCommTimeouts(handle, &s);
 }
 
 int32_t EscapeCommFunction(void* handle, uint32_t function) {
+    if (const auto port = FindNetworkPort(handle)) return port->Escape(function);
     return ::EscapeCommFunction(handle, function);
 }
 
@@ -176,6 +192,12 @@ void SetLastError(uint32_t code) {
 
 uint32_t FormatMessageA(uint32_t flags, const void* source, uint32_t messageId, uint32_t languageId,
                         char* buffer, uint32_t size, void* arguments) {
+    // A network port's failure is told in the words for the socket error behind it
+    // ("refused", "timed out"), not those of the code the caller tests.
+    if (messageId == ::GetLastError()) {
+        if (const int cause = NetworkErrorBehind(messageId))
+            messageId = static_cast<uint32_t>(cause);
+    }
     return ::FormatMessageA(flags, source, messageId, languageId, buffer, size,
                             static_cast<va_list*>(arguments));
 }

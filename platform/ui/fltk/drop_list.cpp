@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ui/fltk/end_signals.h"
+
 namespace posbench::ui::fltk {
 namespace {
 
@@ -149,7 +151,7 @@ DropListChoice RunDropList(Fl_Widget* field, const std::vector<std::string>& ite
     list.show();
     Fl_Window* const previousGrab = Fl::grab();
     Fl::grab(&list);
-    while (list.shown()) Fl::wait();
+    while (list.shown() && !EndRequested()) Fl::wait();
     Fl::grab(previousGrab);
     return list.Choice();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/fltk/control_widgets.h"
 #include "platform/ui/fltk/dialog_window.h"
 #include "platform/ui/fltk/display_probe.h"
+#include "platform/ui/fltk/end_signals.h"
 #include "platform/ui/fltk/icon_images.h"
 #include "platform/ui/fltk/message_box_window.h"
 #include "platform/ui/fltk/text_forms.h"
@@ -115,7 +116,15 @@ class FltkBackend : public Backend {
     }
 
     void RunModalLoop(HWND dialog) override {
-        while (!dialog->ended && WindowOf(dialog) != nullptr) Fl::wait();
+        bool cancelled = false;
+        while (!dialog->ended && WindowOf(dialog) != nullptr) {
+            Fl::wait();
+            // Asked to end: this dialog runs the innermost loop, so it goes first.
+            if (EndRequested() && !cancelled && !dialog->ended) {
+                cancelled = true;
+                SendCancelCommand(dialog);
+            }
+        }
     }
 
     void DestroyView(HWND dialog) override {

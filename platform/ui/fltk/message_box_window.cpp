@@ -12,6 +12,7 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/fltk/centre_point.h"
+#include "platform/ui/fltk/end_signals.h"
 #include "platform/ui/fltk/text_forms.h"
 #include "platform/ui/fltk/window_manager.h"
 #include "platform/ui/window_node.h"
@@ -190,7 +191,8 @@ int MessageBoxWindowPresenter::Present(const MessageBoxRequest& request) {
     Fl_Widget_Tracker focused(Fl::focus());
     box.show();
     ok->take_focus();
-    while (box.shown()) Fl::wait();
+    // Asked to end, the box goes as its one button would take it away.
+    while (box.shown() && !EndRequested()) Fl::wait();
     if (focused.exists() && focused.widget() != nullptr) focused.widget()->take_focus();
     return IDOK;
 }

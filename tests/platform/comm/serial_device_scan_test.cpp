@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -45,6 +47,56 @@ TEST(SerialDeviceScan, OnlyPortsWithHardwareBehindThemAndNoConsoleAreNumbered) {
         {"COM4", "/dev/ttyACM1"}, {"COM5", "/dev/ttyUSB0"},
     };
     EXPECT_EQ(got, expected);
+}
+
+// The console's port is left out wherever console/active names it, however the names
+// are spaced; a port the kernel does not write to stays.
+TEST(SerialDeviceScan, TheConsolesPortIsLeftOutWhereverTheListNamesIt) {
+    struct Case {
+        const char* active;  // console/active; null: no such file
+        std::vector<std::string> nodes;
+    };
+    const Case cases[] = {
+        {"ttyS1\n", {"/dev/ttyS0", "/dev/ttyUSB0"}},
+        {"tty0 ttyS1\n", {"/dev/ttyS0", "/dev/ttyUSB0"}},
+        {"ttyS1 ttyUSB0\n", {"/dev/ttyS0"}},
+        {"  tty0\tttyUSB0  ttyS0", {"/dev/ttyS1"}},
+        {"ttyS10 ttyS", {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"}},  // whole names only
+        {"", {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"}},
+        {nullptr, {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"}},
+    };
+    for (const Case& c : cases) {
+        const posbench::testing::TempDir sysfs("posbench-sysfs");
+        const fs::path root = sysfs.path();
+        for (const char* name : {"ttyS0", "ttyS1", "ttyUSB0"}) {
+            fs::create_directories(root / name);
+            fs::create_directory_symlink(root, root / name / "device");
+        }
+        if (c.active != nullptr) {
+            fs::create_directories(root / "console");
+            std::ofstream(root / "console" / "active") << c.active;
+        }
+        std::vector<std::string> nodes;
+        for (const auto& device : ScanSerialDevices(root.string(), "/dev"))
+            nodes.push_back(device.node);
+        EXPECT_EQ(nodes, c.nodes) << (c.active != nullptr ? c.active : "no console/active");
+    }
+}
+
+// A type attribute that fails to read (here a file whose read gives EIO) counts as no
+// UART behind the port; the scan, which runs as the tools start, goes on.
+TEST(SerialDeviceScan, ATypeThatCannotBeReadCountsAsNoUart) {
+    const posbench::testing::TempDir sysfs("posbench-sysfs");
+    const fs::path root = sysfs.path();
+    for (const char* name : {"ttyS0", "ttyS1"}) {
+        fs::create_directories(root / name);
+        fs::create_directory_symlink(root, root / name / "device");
+    }
+    std::ofstream(root / "ttyS0" / "type") << "4\n";
+    fs::create_symlink("/proc/self/mem", root / "ttyS1" / "type");
+    const auto found = ScanSerialDevices(root.string(), "/dev");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].node, "/dev/ttyS0");
 }
 
 TEST(SerialDeviceScan, AMissingTreeGivesNothing) {
