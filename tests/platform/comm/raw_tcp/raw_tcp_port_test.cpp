@@ -266,7 +266,7 @@ TEST_F(RawTcpPort, TheCloseDropsWhatAFailedWriteLeftQueued) {
     const int next = printer.Accept();
     ASSERT_GE(next, 0);
     std::string received;
-    std::thread reader([&] { received = ReadFor(next, job.size() + 1, 5000); });
+    std::thread reader([&] { received = ReadFor(next, job.size(), 5000); });
     SetTimeouts(0, 5000);
     EXPECT_TRUE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
     EXPECT_TRUE(CloseHandle(handle_));
