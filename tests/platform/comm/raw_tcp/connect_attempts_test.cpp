@@ -120,5 +120,22 @@ TEST(ConnectToAny, EveryAddressIsTriedWithinOneDeadlineAndTheFirstConnectionWins
     ::close(timer);
 }
 
+// A wait that cannot be timed must fail the connect, never leave it waiting unbounded.
+TEST(ConnectToAny, ATimerThatCannotBeSetFailsTheConnect) {
+    LoopbackPeer silent(Peer::kQueueFull);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(silent.port);
+    addrinfo only{};
+    only.ai_family = AF_INET;
+    only.ai_socktype = SOCK_STREAM;
+    only.ai_addr = reinterpret_cast<sockaddr*>(&address);
+    only.ai_addrlen = sizeof address;
+    errno = 0;
+    EXPECT_EQ(ConnectToAny(&only, -1, DeadlineAfter(MonotonicNow(), 1000)), -1);
+    EXPECT_EQ(errno, EBADF);
+}
+
 }  // namespace
 }  // namespace posbench::comm::testing
