@@ -27,10 +27,10 @@ bool IsPrinterClassDevice(dev_t device, const std::string& sysRoot) {
     return subsystem == "usbmisc" && ResolvedName(entry).rfind("lp", 0) == 0;
 }
 
-bool IsPrinterClassNode(const std::string& path) {
+bool IsPrinterClassNode(const std::string& path, const std::string& sysRoot) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode) &&
-           IsPrinterClassDevice(info.st_rdev);
+           IsPrinterClassDevice(info.st_rdev, sysRoot);
 }
 
 }  // namespace posbench::comm

@@ -12,6 +12,6 @@ namespace posbench::comm {
 bool IsPrinterClassDevice(dev_t device, const std::string& sysRoot = "/sys");
 
 // True when path names a character device that is printer-class.
-bool IsPrinterClassNode(const std::string& path);
+bool IsPrinterClassNode(const std::string& path, const std::string& sysRoot = "/sys");
 
 }  // namespace posbench::comm

@@ -20,6 +20,11 @@
 namespace posbench::comm {
 namespace {
 
+// The status bits the public call documents are the class's own.
+static_assert(PRINTER_PORT_PAPER_EMPTY == LP_POUTPA);
+static_assert(PRINTER_PORT_SELECTED == LP_PSELECD);
+static_assert(PRINTER_PORT_NO_ERROR == LP_PERRORP);
+
 // How long a busy driver that polls ready anyway (lp has no poll of its own) is left
 // before the write is tried again.
 constexpr uint64_t kBusyRetryMs = 10;

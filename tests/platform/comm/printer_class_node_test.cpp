@@ -3,6 +3,7 @@
 #include "platform/comm/posix/printer_class_node.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <filesystem>
@@ -47,6 +48,27 @@ TEST(PrinterClassNode, TheSysfsClassDecidesNotTheMajorNumber) {
         }
         EXPECT_EQ(IsPrinterClassDevice(makedev(c.major, c.minor), root.string()), c.printer);
     }
+}
+
+// The node's own device number is what sysfs is asked about: /dev/null stands for a
+// printer's node here, filed as one in the stand-in sysfs.
+TEST(PrinterClassNode, ANodeIsAskedAboutByItsDeviceNumber) {
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    posbench::testing::TempDir sys("posbench-sysfs");
+    ASSERT_FALSE(sys.path().empty());
+    const fs::path root = sys.path();
+    const fs::path device = root / "devices/usb1/1-1:1.0/usbmisc/lp0";
+    fs::create_directories(device);
+    fs::create_directories(root / "class/usbmisc");
+    fs::create_directories(root / "dev/char");
+    fs::create_symlink(root / "class/usbmisc", device / "subsystem");
+    fs::create_symlink(device, root / "dev/char" /
+                                   (std::to_string(major(null.st_rdev)) + ":" +
+                                    std::to_string(minor(null.st_rdev))));
+    EXPECT_TRUE(IsPrinterClassNode("/dev/null", root.string()));
+    EXPECT_FALSE(IsPrinterClassNode(root.string(), root.string())) << "a directory";
+    EXPECT_FALSE(IsPrinterClassNode((root / "missing").string(), root.string()));
 }
 
 }  // namespace

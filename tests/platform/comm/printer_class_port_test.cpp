@@ -4,10 +4,12 @@
 // printer, and the class status.
 #include "platform/comm/posix/printer_class_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/posix/comm_handle.h"
 #include "tests/support/pty_device.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/timing.h"
 
 namespace posbench::comm::testing {
@@ -207,6 +210,39 @@ TEST_F(PrinterStatusOnALine, ASerialLineHasNoPrinterStatus) {
     BYTE status = 0;
     EXPECT_FALSE(GetPrinterPortStatus(handle_, &status));
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+}
+
+// The open discards what the printer sent before it, so an answer read later is one to
+// this program's request. A FIFO stands for the node here.
+TEST(PrinterClassPortOpen, InputFromBeforeTheOpenIsDiscarded) {
+    posbench::testing::TempDir dir("posbench-printer");
+    ASSERT_FALSE(dir.path().empty());
+    const std::string node = dir.path() + "/lp0";
+    ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+    const int printer = ::open(node.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(printer, 0);
+    ASSERT_EQ(::write(printer, "old", 3), 3);
+
+    auto record = std::make_shared<CommHandle>();
+    record->canRead = true;
+    ASSERT_TRUE(OpenPrinterClassPort(*record, node));
+    const HANDLE handle = AddCommHandle(std::move(record));
+    ASSERT_EQ(::write(printer, "new", 3), 3);
+    COMMTIMEOUTS timeouts{0, 0, 500, 0, 0};
+    ASSERT_TRUE(SetCommTimeouts(handle, &timeouts));
+    char answer[8] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(handle, answer, sizeof answer, &got, nullptr));
+    EXPECT_EQ(std::string(answer, got), "new");
+    DWORD written = 99;
+    EXPECT_FALSE(WriteFile(handle, "x", 1, &written, nullptr)) << "opened for reading only";
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(CloseHandle(handle));
+    ::close(printer);
+
+    auto missing = std::make_shared<CommHandle>();
+    EXPECT_FALSE(OpenPrinterClassPort(*missing, dir.path() + "/lp1"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace

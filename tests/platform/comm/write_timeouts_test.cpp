@@ -79,5 +79,20 @@ TEST_F(WriteTimeouts, AWriteToAPeerThatHungUpFails) {
     EXPECT_NE(GetLastError(), ERROR_SUCCESS);
 }
 
+// SETXOFF stops the output as a received XOFF would, until SETXON.
+TEST_F(WriteTimeouts, OutputStoppedBySetXoffGoesOnAfterSetXon) {
+    OpenOrFail();
+    COMMTIMEOUTS timeouts{0, 0, 0, 0, 200};
+    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
+    ASSERT_TRUE(EscapeCommFunction(handle_, SETXOFF));
+    DWORD written = 99;
+    EXPECT_FALSE(WriteFile(handle_, "held", 4, &written, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(written, 0u);
+    ASSERT_TRUE(EscapeCommFunction(handle_, SETXON));
+    EXPECT_TRUE(WriteFile(handle_, "sent", 4, &written, nullptr));
+    EXPECT_EQ(PeerRead(4), "sent");
+}
+
 }  // namespace
 }  // namespace posbench::comm::testing

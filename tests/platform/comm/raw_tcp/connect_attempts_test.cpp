@@ -69,6 +69,11 @@ TEST(ConnectToAny, EveryAddressIsTriedWithinOneDeadlineAndTheFirstConnectionWins
          0,
          2 * kNextAttemptDelayMs - 5.0},
         {"a refusing first address", {Peer::kRefusing, Peer::kListening}, 1, 0, 0},
+        {"a refusal while a silent address still waits",
+         {Peer::kQueueFull, Peer::kRefusing, Peer::kListening},
+         2,
+         0,
+         kNextAttemptDelayMs - 5.0},
         {"the first address answering", {Peer::kListening, Peer::kListening}, 0, 0, 0},
         {"only silent addresses: the deadline",
          {Peer::kQueueFull, Peer::kQueueFull},
@@ -113,6 +118,23 @@ TEST(ConnectToAny, EveryAddressIsTriedWithinOneDeadlineAndTheFirstConnectionWins
         std::printf("%s: %.0f ms\n", c.what, took);
     }
     ::close(timer);
+}
+
+// A wait that cannot be timed must fail the connect, never leave it waiting unbounded.
+TEST(ConnectToAny, ATimerThatCannotBeSetFailsTheConnect) {
+    LoopbackPeer silent(Peer::kQueueFull);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(silent.port);
+    addrinfo only{};
+    only.ai_family = AF_INET;
+    only.ai_socktype = SOCK_STREAM;
+    only.ai_addr = reinterpret_cast<sockaddr*>(&address);
+    only.ai_addrlen = sizeof address;
+    errno = 0;
+    EXPECT_EQ(ConnectToAny(&only, -1, DeadlineAfter(MonotonicNow(), 1000)), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 }  // namespace

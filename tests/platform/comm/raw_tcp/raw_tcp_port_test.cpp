@@ -55,6 +55,13 @@ class LoopbackPrinter {
         if (fd >= 0) m_connections.push_back(fd);
         return fd;
     }
+    // Closes connection with a reset, as a printer that drops it hard.
+    void Reset(int connection) {
+        const linger reset{1, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(connection);
+        std::erase(m_connections, connection);
+    }
 
   private:
     int m_listener = -1;
@@ -259,7 +266,7 @@ TEST_F(RawTcpPort, TheCloseDropsWhatAFailedWriteLeftQueued) {
     const int next = printer.Accept();
     ASSERT_GE(next, 0);
     std::string received;
-    std::thread reader([&] { received = ReadFor(next, job.size() + 1, 5000); });
+    std::thread reader([&] { received = ReadFor(next, job.size(), 5000); });
     SetTimeouts(0, 5000);
     EXPECT_TRUE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
     EXPECT_TRUE(CloseHandle(handle_));
@@ -302,6 +309,26 @@ TEST_F(RawTcpPort, APrinterClosingTheConnectionIsAHangUp) {
     SetTimeouts(0, 2000);
     EXPECT_TRUE(WriteFile(handle_, "\x1b@", 2, &written, nullptr));
     EXPECT_EQ(ReadFor(again, 2, 5000), "\x1b@");
+}
+
+TEST_F(RawTcpPort, APrinterResettingTheConnectionIsAHangUpToo) {
+    LoopbackPrinter printer;
+    handle_ = Open(printer.Port());
+    ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << TextOf(GetLastError());
+    const int connection = printer.Accept();
+    ASSERT_GE(connection, 0);
+    SetTimeouts(10'000, 2000);
+    ASSERT_TRUE(WriteAll(connection, "\x12"));
+    printer.Reset(connection);
+
+    uint8_t buffer[8] = {};
+    DWORD got = 0;
+    const auto start = Clock::now();
+    EXPECT_TRUE(ReadFile(handle_, buffer, sizeof buffer, &got, nullptr));
+    EXPECT_LT(MillisecondsSince(start), 5000.0);
+    DWORD written = 99;
+    EXPECT_FALSE(WriteFile(handle_, "\x1b@", 2, &written, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_DEVICE_NOT_CONNECTED);
 }
 
 }  // namespace
