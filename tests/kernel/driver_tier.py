@@ -229,9 +229,14 @@ exec %s
 """
 
 
-def write_run_script(out_dir, run):
+def write_run_script(out_dir, run, host_paths=()):
     with open(os.path.join(out_dir, "run.sh"), "w") as f:
         f.write(RUN_SCRIPT % run)
+    # The guest's own /tmp hides the host's: what the run needs from there is bound back in.
+    with open(os.path.join(out_dir, "host-tmp-paths"), "w") as f:
+        for path in sorted({os.path.realpath(p) for p in host_paths}):
+            if path.startswith("/tmp/") and "\n" not in path:
+                f.write(path[len("/tmp/"):] + "\n")
 
 
 def qemu_command(kernel, initramfs, out_dir, qmp_path, accel, held_line):
@@ -250,7 +255,7 @@ def qemu_command(kernel, initramfs, out_dir, qmp_path, accel, held_line):
 
 
 class Guest:
-    def __init__(self, build, work, accel, run, limit_s):
+    def __init__(self, build, work, accel, run, limit_s, host_paths):
         self.build = build
         self.work = work
         self.out = os.path.join(work, "out")
@@ -260,7 +265,7 @@ class Guest:
         if os.path.exists(self.qmp_path):
             os.unlink(self.qmp_path)
         kernel, initramfs = prepare(work)
-        write_run_script(self.out, run)
+        write_run_script(self.out, run, host_paths)
         self.held_line = HeldLine()
         self.proc = subprocess.Popen(
             qemu_command(kernel, initramfs, self.out, self.qmp_path, accel, self.held_line.path),
@@ -497,7 +502,9 @@ def main():
     os.makedirs(work, exist_ok=True)
     accel = choose_accel(work)
     started = time.monotonic()
-    guest = Guest(build, work, accel, run, TIME_LIMIT_S)
+    # The build, and the program's folder: either may lie under the host's /tmp.
+    host_paths = [build, os.path.dirname(program[0]) if os.path.isabs(program[0]) else build]
+    guest = Guest(build, work, accel, run, TIME_LIMIT_S, host_paths)
     try:
         code = guest.run()
     finally:

@@ -31,7 +31,7 @@ initramfs="$work/initramfs-$version.cpio.gz"
 if [ ! -f "$initramfs" ] || [ "$here/guest-init.sh" -nt "$initramfs" ] || [ "$0" -nt "$initramfs" ]; then
   tree=$(mktemp -d)
   trap 'rm -rf "$tree"' EXIT
-  mkdir -p "$tree"/{bin,dev,proc,sys,host,out,lib/modules}
+  mkdir -p "$tree"/{bin,dev,proc,sys,host,hosttmp,out,lib/modules}
   cp "$busybox" "$tree/bin/busybox"
   for applet in sh mount insmod mkdir cat echo poweroff chroot; do
     ln -s busybox "$tree/bin/$applet"
