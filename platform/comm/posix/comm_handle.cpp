@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/comm/posix/close_dropping_output.h"
+
 namespace posbench::comm {
 namespace {
 
@@ -28,12 +30,14 @@ CommHandle::~CommHandle() {
         // A pseudo-terminal keeps its exclusive mode after the last close while its master
         // is open, which would refuse the next opener.
         if (exclusive) ::ioctl(fd, TIOCNXCL);
-        // What a timed-out write left queued is dropped: a UART driver's close otherwise
+        ::flock(fd, LOCK_UN);
+        // What a timed-out write left queued is dropped: a driver's close otherwise
         // waits up to 30 s for a peer that holds the line (a printer that is off). Not on
         // a pseudo-terminal, where that would drop what the other end has yet to read.
-        if (!pseudoTerminal) ::ioctl(fd, TCFLSH, TCOFLUSH);
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
+        if (pseudoTerminal)
+            ::close(fd);
+        else
+            CloseDroppingOutput(fd);
     }
     if (timer >= 0) ::close(timer);
 }
