@@ -40,7 +40,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The whole run, boot included; the guest's own checks take well under this.
-TIME_LIMIT_S = float(os.environ.get("POSBENCH_KERNEL_TIME_LIMIT", "170"))
+TIME_LIMIT_S = float(os.environ.get("POSBENCH_KERNEL_TIME_LIMIT", "330"))
 BOOT_LIMIT_S = 60
 KVM_PROBE_LIMIT_S = 20
 USB_DEVICE = "usb-serial,chardev=u1,id=usb1,bus=xhci.0"

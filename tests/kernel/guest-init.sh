@@ -17,6 +17,7 @@ mount -o bind /host/tmp /hosttmp
 mount -t proc proc /host/proc
 mount -t sysfs sys /host/sys
 mount -t devtmpfs dev /host/dev
+mount -t configfs configfs /host/sys/kernel/config
 mount -t tmpfs tmp /host/tmp
 mkdir -p /host/dev/pts /host/tmp/out
 mount -t devpts devpts /host/dev/pts
