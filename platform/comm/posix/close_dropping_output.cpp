@@ -28,9 +28,10 @@ int WakeSignal() {
 }  // namespace
 
 void CloseDroppingOutput(int fd) {
-    ::ioctl(fd, TCFLSH, TCOFLUSH);
+    // A socket or a printer-class device has no such queue, nor that wait.
     int pending = 0;
-    if (::ioctl(fd, TIOCOUTQ, &pending) != 0 || pending <= 0) {
+    if (!::isatty(fd) || ::ioctl(fd, TCFLSH, TCOFLUSH) != 0 ||
+        ::ioctl(fd, TIOCOUTQ, &pending) != 0 || pending <= 0) {
         ::close(fd);
         return;
     }
