@@ -37,6 +37,10 @@ void FollowCp210x(const ControlRequest& r, DeviceLine& line) {
         line.parity = ParityLetter((r.value >> 4) & 0x0f);
         line.stopBits = StopText(r.value & 0x0f);
     }
+    if (r.request == 0x07) {  // SET_MHS: each line with its write-enable bit
+        if (r.value & 0x0100) line.dtr = r.value & 0x01;
+        if (r.value & 0x0200) line.rts = (r.value & 0x02) != 0;
+    }
     if (r.request == 0x13 && r.data.size() == 16) {  // SET_FLOW
         const unsigned handshake = Le32(r.data, 0), replace = Le32(r.data, 4);
         line.rtsCts = (handshake & 0x08) != 0 && ((replace >> 6) & 3) == 2;
@@ -46,6 +50,10 @@ void FollowCp210x(const ControlRequest& r, DeviceLine& line) {
 }
 
 void FollowCh341(const ControlRequest& r, DeviceLine& line) {
+    if (r.type == 0x40 && r.request == 0xa4) {  // MODEM_CTRL, active low
+        line.dtr = (r.value & 0x20) == 0;
+        line.rts = (r.value & 0x40) == 0;
+    }
     if (r.type != 0x40 || r.request != 0x9a) return;  // WRITE_REG, two registers at once
     if (r.value == 0x1312) {                          // divisor and prescaler
         const unsigned prescaler = r.index & 0x03, fact = (r.index >> 2) & 1;
@@ -66,7 +74,15 @@ void FollowCh341(const ControlRequest& r, DeviceLine& line) {
     }
 }
 
+// SET_CONTROL_LINE_STATE of CDC, and pl2303's request of the same number.
+void FollowControlLines(const ControlRequest& r, DeviceLine& line) {
+    if (r.type != 0x21 || r.request != 0x22) return;
+    line.dtr = r.value & 0x01;
+    line.rts = (r.value & 0x02) != 0;
+}
+
 void FollowPl2303(const ControlRequest& r, DeviceLine& line) {
+    FollowControlLines(r, line);
     if (r.type == 0x21 && r.request == 0x20 && r.data.size() == 7) {  // SET_LINE_REQUEST
         unsigned baud = Le32(r.data, 0);
         if (r.data[3] & 0x80) {  // the TA's divisor: 12 MHz x 32 / (mantissa x 2^exponent)
@@ -88,6 +104,8 @@ void FollowPl2303(const ControlRequest& r, DeviceLine& line) {
 void Follow(const std::string& model, const ControlRequest& r, DeviceLine& line) {
     if (model == "acm" && r.type == 0x21 && r.request == 0x20)  // SET_LINE_CODING
         FollowLineCoding(r.data, line, Le32(r.data, 0));
+    else if (model == "acm")
+        FollowControlLines(r, line);
     else if (model == "cp210x")
         FollowCp210x(r, line);
     else if (model == "ch341")

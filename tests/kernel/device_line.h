@@ -19,6 +19,9 @@ struct DeviceLine {
     bool rtsCts = false;
     bool dtrDsr = false;
     bool xonXoff = false;
+    // The modem's outputs as last set, -1 before any request set them.
+    int dtr = -1;
+    int rts = -1;
 
     std::string Text() const;
     // Whether the line is the one asked for: the rate within 3 %, the rest exactly.

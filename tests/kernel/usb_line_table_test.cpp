@@ -77,6 +77,36 @@ TEST_P(UsbLineTable, WhatTheDeviceEndReceivedForEachSetting) {
         EXPECT_NE(std::find(kept.begin(), kept.end(), needed), kept.end()) << needed;
 }
 
+// DTR and RTS as EscapeCommFunction sets them, one at a time, each reaching the device.
+TEST_P(UsbLineTable, EachModemLineTheToolSetsReachesTheDevice) {
+    const UsbDriver& driver = *GetParam();
+    UsbSerialDevice* device = UsbPortOf(driver);
+    ASSERT_NE(device, nullptr);
+    const std::string path = "\\\\.\\" + ComNameOf(device->Node());
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DCB line{};
+    ASSERT_TRUE(GetCommState(handle, &line));
+    posbench::serial::ApplyLineSettings(line, 9600, NoParity, 8, OneStopBit, NoFlowControl);
+    ASSERT_TRUE(SetCommState(handle, &line));
+
+    struct Step {
+        DWORD function;
+        int dtr;
+        int rts;
+    };
+    for (const Step& step :
+         {Step{CLRDTR, 0, 1}, Step{CLRRTS, 0, 0}, Step{SETDTR, 1, 0}, Step{SETRTS, 1, 1}}) {
+        SCOPED_TRACE(step.function);
+        ASSERT_TRUE(EscapeCommFunction(handle, step.function));
+        const DeviceLine got = LineAfter(driver.model, SettledRequests(*device));
+        EXPECT_EQ(got.dtr, step.dtr);
+        EXPECT_EQ(got.rts, step.rts);
+    }
+    CloseHandle(handle);
+}
+
 INSTANTIATE_TEST_SUITE_P(OnEachUsbDriver, UsbLineTable, ::testing::ValuesIn(kUsbDrivers),
                          UsbDriverName);
 

@@ -195,7 +195,8 @@ TEST_P(UsbUnplug, ReadAndJobEndTheNameGoesAndComesBack) {
     std::snprintf(summary, sizeof summary,
                   "%s: unplugged 500 ms into a 10 s read: it ended after %.0f ms, %s, %u bytes "
                   "(error %u); COM3 left the lists; a write on the old handle: error %u; back "
-                  "in with the old handle open as %s (COM3); a 256 KiB job to a printer not reading, unplugged at 300 ms: "
+                  "in with the old handle open as %s (COM3); a 256 KiB job to a printer not "
+                  "reading, unplugged at 300 ms: "
                   "%s after %.0f ms, %u bytes sent, error %u; back in with every handle closed "
                   "as %s\n",
                   driver.driver, readMs, readOk ? "ok" : "failed", static_cast<unsigned>(got),
