@@ -3,8 +3,8 @@
 # the host's output folder, and runs the host's script run.sh from that folder inside
 # the host's tree, with the guest's own proc, sys (configfs in it, for USB gadgets), dev
 # and a fresh /tmp (the output folder is /tmp/out there). Its exit code goes to the
-# output folder as exit-code; then the guest powers off. Folders of the host's /tmp that the run needs (listed in
-# host-tmp-paths) are bound back in at their own paths.
+# output folder as exit-code; then the guest powers off. Folders of the host's /tmp
+# that the run needs (listed in host-tmp-paths) are bound back in at their own paths.
 mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
