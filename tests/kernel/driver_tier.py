@@ -2,7 +2,9 @@
 """Boots Debian's kernel under QEMU and runs a program of the build in the guest, on
 real kernel serial drivers: a 16550A UART as the guest's ttyS1 (8250 driver), a second
 one as ttyS2 whose CTS is always low (a printer that is off), and an emulated FTDI
-adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0.
+adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0. The guest's dummy_hcd
+carries the USB serial devices the guest program makes itself (cdc_acm, cp210x, ch341,
+pl2303: tests/kernel/usb_serial_device.h).
 
 driver_tier.py BUILD_DIR PROGRAM [ARGS...]
 
