@@ -19,15 +19,17 @@
 namespace posbench::kernel {
 namespace {
 
-// The requests a call made have all been recorded once none came for a while.
+// The requests a call made have all been recorded once none came for a while (a device
+// that never stops asking gets what was there after 3 s).
 std::vector<ControlRequest> SettledRequests(const UsbSerialDevice& device) {
-    std::size_t count = device.Requests().size();
-    for (;;) {
+    std::vector<ControlRequest> requests = device.Requests();
+    for (int look = 0; look < 100; ++look) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        const std::vector<ControlRequest> requests = device.Requests();
-        if (requests.size() == count) return requests;
-        count = requests.size();
+        std::vector<ControlRequest> now = device.Requests();
+        if (now.size() == requests.size()) break;
+        requests = std::move(now);
     }
+    return requests;
 }
 
 class UsbLineTable : public ::testing::TestWithParam<const UsbDriver*> {};
