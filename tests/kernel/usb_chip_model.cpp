@@ -188,11 +188,11 @@ int Run(const std::string& chipName, const std::string& folder) {
         std::fprintf(stderr, "usb_chip_model: no model of %s\n", chipName.c_str());
         return 2;
     }
-    const GadgetSpec spec{chipName, chip->Ids(), "ffs." + chipName, "posbench-" + chipName};
+    const GadgetLayout gadget{chipName, chip->Ids(), "ffs." + chipName, "posbench-" + chipName};
     const std::string mountPoint = folder + "/ffs";
     ::mkdir(folder.c_str(), 0755);
     ::mkdir(mountPoint.c_str(), 0755);
-    if (!CreateGadget(spec) ||
+    if (!CreateGadget(gadget) ||
         ::mount(chipName.c_str(), mountPoint.c_str(), "functionfs", 0, nullptr) != 0) {
         std::perror("usb_chip_model: gadget");
         return 1;

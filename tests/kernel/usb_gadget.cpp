@@ -41,21 +41,21 @@ std::string FirstController() {
 
 }  // namespace
 
-bool CreateGadget(const GadgetSpec& spec) {
-    const std::string root = kGadgets + spec.name;
+bool CreateGadget(const GadgetLayout& gadget) {
+    const std::string root = kGadgets + gadget.name;
     const std::string strings = root + "/strings/0x409";
     const std::string config = root + "/configs/c.1";
-    return MakeFolder(root) && WriteValue(root + "/idVendor", Hex(spec.ids.vendor)) &&
-           WriteValue(root + "/idProduct", Hex(spec.ids.product)) &&
-           WriteValue(root + "/bcdDevice", Hex(spec.ids.bcdDevice)) &&
+    return MakeFolder(root) && WriteValue(root + "/idVendor", Hex(gadget.ids.vendor)) &&
+           WriteValue(root + "/idProduct", Hex(gadget.ids.product)) &&
+           WriteValue(root + "/bcdDevice", Hex(gadget.ids.bcdDevice)) &&
            WriteValue(root + "/bcdUSB", "0x0200") && MakeFolder(strings) &&
-           WriteValue(strings + "/serialnumber", spec.serial) &&
+           WriteValue(strings + "/serialnumber", gadget.serial) &&
            WriteValue(strings + "/manufacturer", "posbench") &&
-           WriteValue(strings + "/product", spec.name) && MakeFolder(config) &&
+           WriteValue(strings + "/product", gadget.name) && MakeFolder(config) &&
            WriteValue(config + "/MaxPower", "100") &&
-           MakeFolder(root + "/functions/" + spec.function) &&
-           (::symlink((root + "/functions/" + spec.function).c_str(),
-                      (config + "/" + spec.function).c_str()) == 0 ||
+           MakeFolder(root + "/functions/" + gadget.function) &&
+           (::symlink((root + "/functions/" + gadget.function).c_str(),
+                      (config + "/" + gadget.function).c_str()) == 0 ||
             errno == EEXIST);
 }
 
@@ -68,13 +68,13 @@ bool UnbindGadget(const std::string& name) {
     return WriteValue(kGadgets + name + "/UDC", "");
 }
 
-void RemoveGadget(const GadgetSpec& spec) {
-    const std::string root = kGadgets + spec.name;
+void RemoveGadget(const GadgetLayout& gadget) {
+    const std::string root = kGadgets + gadget.name;
     if (!std::filesystem::exists(root)) return;
-    UnbindGadget(spec.name);
-    ::unlink((root + "/configs/c.1/" + spec.function).c_str());
+    UnbindGadget(gadget.name);
+    ::unlink((root + "/configs/c.1/" + gadget.function).c_str());
     ::rmdir((root + "/configs/c.1").c_str());
-    ::rmdir((root + "/functions/" + spec.function).c_str());
+    ::rmdir((root + "/functions/" + gadget.function).c_str());
     ::rmdir((root + "/strings/0x409").c_str());
     ::rmdir(root.c_str());
 }

@@ -14,7 +14,7 @@ struct GadgetIds {
 
 // The gadget's function: "acm.gs0" (the kernel's own ACM function, device end
 // /dev/ttyGS*) or "ffs.NAME" (FunctionFS: user space is the device).
-struct GadgetSpec {
+struct GadgetLayout {
     std::string name;
     GadgetIds ids;
     std::string function;
@@ -22,11 +22,11 @@ struct GadgetSpec {
 };
 
 // Creates the gadget, unbound; false with errno set when configfs refuses a step.
-bool CreateGadget(const GadgetSpec& spec);
+bool CreateGadget(const GadgetLayout& gadget);
 // Plugs it into the first dummy_hcd controller, or pulls it out.
 bool BindGadget(const std::string& name);
 bool UnbindGadget(const std::string& name);
 // Unbinds and removes what CreateGadget made; whatever is already gone is skipped.
-void RemoveGadget(const GadgetSpec& spec);
+void RemoveGadget(const GadgetLayout& gadget);
 
 }  // namespace posbench::kernel

@@ -66,7 +66,7 @@ UsbSerialDevice::UsbSerialDevice(const UsbDriver& driver) : m_driver(driver) {
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     if (std::string(driver.model) == "acm") {
-        m_spec = {"acm", {0x1d6b, 0x0104, 0x0100}, "acm.gs0", "posbench-acm"};
+        m_gadget = {"acm", {0x1d6b, 0x0104, 0x0100}, "acm.gs0", "posbench-acm"};
         m_farEnd = "/dev/ttyGS0";
         m_bus = std::make_shared<BusRecord>();
         ::mount("debugfs", "/sys/kernel/debug", "debugfs", 0, nullptr);
@@ -77,10 +77,10 @@ UsbSerialDevice::UsbSerialDevice(const UsbDriver& driver) : m_driver(driver) {
         }).detach();
         // The monitor is open before the first request.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        m_ready = CreateGadget(m_spec) && BindGadget(m_spec.name);
+        m_ready = CreateGadget(m_gadget) && BindGadget(m_gadget.name);
         return;
     }
-    m_spec = {driver.model, {}, std::string("ffs.") + driver.model, ""};
+    m_gadget = {driver.model, {}, std::string("ffs.") + driver.model, ""};
     m_pid = ::fork();
     if (m_pid == 0) {
         ::execl(kChipModel.c_str(), kChipModel.c_str(), driver.model, m_folder.c_str(), nullptr);
@@ -94,13 +94,13 @@ UsbSerialDevice::UsbSerialDevice(const UsbDriver& driver) : m_driver(driver) {
 }
 
 UsbSerialDevice::~UsbSerialDevice() {
-    UnbindGadget(m_spec.name);
+    UnbindGadget(m_gadget.name);
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
         ::umount((m_folder + "/ffs").c_str());
     }
-    RemoveGadget(m_spec);
+    RemoveGadget(m_gadget);
     WaitForUsbPort(*this, false);
 }
 
@@ -130,11 +130,11 @@ std::vector<ControlRequest> UsbSerialDevice::Requests() const {
 }
 
 bool UsbSerialDevice::Unplug() {
-    return UnbindGadget(m_spec.name);
+    return UnbindGadget(m_gadget.name);
 }
 
 bool UsbSerialDevice::Plug() {
-    return BindGadget(m_spec.name);
+    return BindGadget(m_gadget.name);
 }
 
 bool WaitForUsbPort(const UsbSerialDevice& device, bool present) {

@@ -44,7 +44,7 @@ class UsbSerialDevice {
 
   private:
     const UsbDriver& m_driver;
-    GadgetSpec m_spec;
+    GadgetLayout m_gadget;
     std::string m_folder;
     std::string m_farEnd;
     int m_pid = -1;
