@@ -7,33 +7,13 @@
 #include <cstdio>
 #include <string>
 
-#include "printer/printer_device_calls.h"
 #include "tests/kernel/corvane_headless.h"
+#include "tests/kernel/counted_writes.h"
 #include "tests/kernel/guest_lists.h"
 #include "tests/kernel/guest_ports.h"
 
 namespace posbench::kernel {
 namespace {
-
-// The system's calls, counting the bytes that left the output queue.
-struct CountedWrites : posbench::printer::PrinterDeviceCalls {
-    BOOL WriteFile(HANDLE handle, const void* data, DWORD count, DWORD* written,
-                   void* overlapped) override {
-        const BOOL ok = PrinterDeviceCalls::WriteFile(handle, data, count, written, overlapped);
-        sent += written != nullptr ? *written : 0;
-        lastError = ok ? 0 : ::GetLastError();
-        return ok;
-    }
-    unsigned long sent = 0;
-    DWORD lastError = 0;
-};
-
-bool HasBox(const std::vector<posbench::ui::testing::MessageBoxRecord>& boxes,
-            const std::string& caption) {
-    for (const auto& box : boxes)
-        if (box.caption == caption) return true;
-    return false;
-}
 
 // Presses Close Port; how long it took. What a printer never took is dropped from the
 // queue, not waited for (the driver would hold the close for up to 30 s).

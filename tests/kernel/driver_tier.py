@@ -2,7 +2,9 @@
 """Boots Debian's kernel under QEMU and runs a program of the build in the guest, on
 real kernel serial drivers: a 16550A UART as the guest's ttyS1 (8250 driver), a second
 one as ttyS2 whose CTS is always low (a printer that is off), and an emulated FTDI
-adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0.
+adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0. The guest's dummy_hcd
+carries the USB serial devices the guest program makes itself (cdc_acm, cp210x, ch341,
+pl2303: tests/kernel/usb_serial_device.h).
 
 driver_tier.py BUILD_DIR PROGRAM [ARGS...]
 
@@ -40,7 +42,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The whole run, boot included; the guest's own checks take well under this.
-TIME_LIMIT_S = float(os.environ.get("POSBENCH_KERNEL_TIME_LIMIT", "170"))
+TIME_LIMIT_S = float(os.environ.get("POSBENCH_KERNEL_TIME_LIMIT", "330"))
 BOOT_LIMIT_S = 60
 KVM_PROBE_LIMIT_S = 20
 USB_DEVICE = "usb-serial,chardev=u1,id=usb1,bus=xhci.0"
@@ -229,9 +231,14 @@ exec %s
 """
 
 
-def write_run_script(out_dir, run):
+def write_run_script(out_dir, run, host_paths=()):
     with open(os.path.join(out_dir, "run.sh"), "w") as f:
         f.write(RUN_SCRIPT % run)
+    # The guest's own /tmp hides the host's: what the run needs from there is bound back in.
+    with open(os.path.join(out_dir, "host-tmp-paths"), "w") as f:
+        for path in sorted({os.path.realpath(p) for p in host_paths}):
+            if path.startswith("/tmp/") and "\n" not in path:
+                f.write(path[len("/tmp/"):] + "\n")
 
 
 def qemu_command(kernel, initramfs, out_dir, qmp_path, accel, held_line):
@@ -250,7 +257,7 @@ def qemu_command(kernel, initramfs, out_dir, qmp_path, accel, held_line):
 
 
 class Guest:
-    def __init__(self, build, work, accel, run, limit_s):
+    def __init__(self, build, work, accel, run, limit_s, host_paths):
         self.build = build
         self.work = work
         self.out = os.path.join(work, "out")
@@ -260,7 +267,7 @@ class Guest:
         if os.path.exists(self.qmp_path):
             os.unlink(self.qmp_path)
         kernel, initramfs = prepare(work)
-        write_run_script(self.out, run)
+        write_run_script(self.out, run, host_paths)
         self.held_line = HeldLine()
         self.proc = subprocess.Popen(
             qemu_command(kernel, initramfs, self.out, self.qmp_path, accel, self.held_line.path),
@@ -497,7 +504,9 @@ def main():
     os.makedirs(work, exist_ok=True)
     accel = choose_accel(work)
     started = time.monotonic()
-    guest = Guest(build, work, accel, run, TIME_LIMIT_S)
+    # The build, and the program's folder: either may lie under the host's /tmp.
+    host_paths = [build, os.path.dirname(program[0]) if os.path.isabs(program[0]) else build]
+    guest = Guest(build, work, accel, run, TIME_LIMIT_S, host_paths)
     try:
         code = guest.run()
     finally:

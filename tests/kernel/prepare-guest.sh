@@ -25,13 +25,14 @@ fi
 
 # The modules the guest loads, each after the ones it depends on (their "depends=").
 modules="usb-common usbcore xhci-hcd xhci-pci usbserial ftdi_sio
+  configfs udc-core libcomposite dummy_hcd u_serial usb_f_acm usb_f_fs cdc-acm cp210x ch341 pl2303 usbmon
   virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
   netfs fscache 9pnet 9pnet_virtio 9p"
 initramfs="$work/initramfs-$version.cpio.gz"
 if [ ! -f "$initramfs" ] || [ "$here/guest-init.sh" -nt "$initramfs" ] || [ "$0" -nt "$initramfs" ]; then
   tree=$(mktemp -d)
   trap 'rm -rf "$tree"' EXIT
-  mkdir -p "$tree"/{bin,dev,proc,sys,host,out,lib/modules}
+  mkdir -p "$tree"/{bin,dev,proc,sys,host,hosttmp,out,lib/modules}
   cp "$busybox" "$tree/bin/busybox"
   for applet in sh mount insmod mkdir cat echo poweroff chroot; do
     ln -s busybox "$tree/bin/$applet"

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/comm/posix/close_dropping_output.h"
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
@@ -106,11 +107,14 @@ void TerminalPort::Close(CommHandle& handle) {
     // A pseudo-terminal keeps its exclusive mode after the last close while its master
     // is open, which would refuse the next opener.
     if (m_exclusive) ::ioctl(handle.fd, TIOCNXCL);
-    // What a timed-out write left queued is dropped: a UART driver's close otherwise
-    // waits up to 30 s for a peer that holds the line (a printer that is off). Not on
-    // a pseudo-terminal, where that would drop what the other end has yet to read.
-    if (!m_pseudoTerminal) ::ioctl(handle.fd, TCFLSH, TCOFLUSH);
     ::flock(handle.fd, LOCK_UN);
+    // What a timed-out write left queued is dropped: a driver's close otherwise waits up
+    // to 30 s for a peer that holds the line (a printer that is off). Not on a
+    // pseudo-terminal, where that would drop what the other end has yet to read; the
+    // handle closes that one as it is.
+    if (m_pseudoTerminal) return;
+    CloseDroppingOutput(handle.fd);
+    handle.fd = -1;
 }
 
 }  // namespace posbench::comm
