@@ -10,8 +10,8 @@
 //   names no device, so no text can reach a path outside it.
 // - An entry whose target is gone (an adapter unplugged) is not listed and does not
 //   open; one whose target is a file or folder is never listed.
-// - Only the default namespace also holds the machine's own serial devices, added
-//   automatically (serial_device_scan.h), and an explicit entry of the same name wins.
+// - Only the default namespace also holds the machine's own serial and printer-class devices,
+//   added automatically (serial_device_scan.h), and an explicit entry of the same name wins.
 //   A namespace named by $POSBENCH_DEVICES holds exactly its entries: tests and the demo
 //   always use one of their own.
 // - A target of the form rfc2217://HOST:PORT names a network serial port, and one of the

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/comm/device_namespace.h"
+#include "platform/comm/posix/device_description.h"
 #include "tools/posbench-devices/check_command.h"
 #include "tools/posbench-devices/device_access.h"
 
@@ -51,21 +52,31 @@ int List(std::ostream& out) {
         out << "  none\n";
         return 0;
     }
+    // Which device each present one is (a USB adapter's chip and serial number, a
+    // printer's maker and model), in a column of its own when there is any to show.
+    std::vector<std::string> about;
+    for (const DeviceEntry& entry : entries)
+        about.push_back(entry.present ? comm::DescribeDeviceNode(entry.target) : "");
+    const bool anyAbout = std::any_of(about.begin(), about.end(),
+                                      [](const std::string& text) { return !text.empty(); });
     size_t nameWidth = 4, targetWidth = 6;
     for (const DeviceEntry& entry : entries) {
         nameWidth = std::max(nameWidth, entry.name.size());
         targetWidth = std::max(targetWidth, entry.target.size());
     }
     auto row = [&](const std::string& name, const std::string& target, const std::string& origin,
-                   const std::string& present) {
+                   const std::string& present, const std::string& device) {
         out << name << std::string(nameWidth - name.size() + 2, ' ') << target
             << std::string(targetWidth - target.size() + 2, ' ') << origin
-            << std::string(11 - std::min<size_t>(origin.size(), 10), ' ') << present << "\n";
+            << std::string(11 - std::min<size_t>(origin.size(), 10), ' ') << present;
+        if (anyAbout && !device.empty()) out << std::string(9 - present.size(), ' ') << device;
+        out << "\n";
     };
-    row("NAME", "TARGET", "ORIGIN", "PRESENT");
-    for (const DeviceEntry& entry : entries) {
+    row("NAME", "TARGET", "ORIGIN", "PRESENT", "DEVICE");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DeviceEntry& entry = entries[i];
         row(entry.name, entry.target, entry.automatic ? "automatic" : "explicit",
-            entry.present ? "yes" : "no");
+            entry.present ? "yes" : "no", about[i]);
     }
     for (const DeviceEntry& entry : entries) {
         if (!entry.present) continue;

@@ -267,7 +267,7 @@ std::vector<DeviceEntry> ListDeviceEntries() {
     std::vector<DeviceEntry> entries = ExplicitEntries();
     if (IsPrivateNamespace()) return entries;
     const size_t explicitCount = entries.size();
-    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
+    for (const ScannedSerialDevice& device : ScanMachineDevices()) {
         const bool hidden =
             std::any_of(entries.begin(), entries.begin() + static_cast<long>(explicitCount),
                         [&](const DeviceEntry& entry) {
@@ -348,7 +348,7 @@ std::optional<std::string> ResolveDevice(const std::string& name) {
         if (entry.present) return entry.target;
     }
     if (IsPrivateNamespace()) return std::nullopt;
-    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
+    for (const ScannedSerialDevice& device : ScanMachineDevices()) {
         if (EqualNoCase(device.name, name) && ClassifyTarget(device.node) == TargetKind::Device)
             return device.node;
     }
