@@ -27,6 +27,9 @@ fi
 modules="usb-common usbcore xhci-hcd xhci-pci usbserial ftdi_sio
   virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
   netfs fscache 9pnet 9pnet_virtio 9p"
+# A USB printer made of a printer gadget on dummy_hcd, and a parallel port.
+modules="$modules configfs udc-core libcomposite usb_f_printer dummy_hcd usblp
+  parport parport_pc lp"
 initramfs="$work/initramfs-$version.cpio.gz"
 if [ ! -f "$initramfs" ] || [ "$here/guest-init.sh" -nt "$initramfs" ] || [ "$0" -nt "$initramfs" ]; then
   tree=$(mktemp -d)
