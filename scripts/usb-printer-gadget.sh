@@ -61,11 +61,8 @@ ensure_configfs() {
 
 # The processes holding a descriptor of a printer gadget's device end.
 gadget_holders() {
-  local fd target
-  for fd in /proc/[0-9]*/fd/*; do
-    target=$(readlink "$fd" 2>/dev/null) || continue
-    case $target in /dev/g_printer*) fd=${fd#/proc/}; echo "${fd%%/*}" ;; esac
-  done | sort -u
+  # find fails on a process that ends while it looks: what it found stands.
+  find /proc/[0-9]*/fd -lname '/dev/g_printer*' 2>/dev/null | cut -d/ -f3 | sort -u || true
 }
 
 printer_nodes() {
