@@ -6,7 +6,7 @@
 // an advisory lock on it, so the tools, which take the same lock, refuse to open it.
 #include <string>
 
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 
 namespace posbench::line {
 
