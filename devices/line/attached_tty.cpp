@@ -68,7 +68,7 @@ bool AttachedTty::SetRts(bool raised) {
 }
 
 std::string HungUpMessage(const std::string& path) {
-    return path + " hung up (adapter pulled out, or the other end closed): ending";
+    return path + " " + kHungUp;
 }
 
 }  // namespace posbench::line

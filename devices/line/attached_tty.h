@@ -43,7 +43,9 @@ class AttachedTty {
 
 // What a device prints when its attached terminal hangs up (an adapter pulled out, the
 // other end of a pseudo-terminal closed): it then ends, since a terminal that comes back
-// may come back under another name.
+// may come back under another name. The reason alone, for a log that names the terminal
+// already, and the whole message.
+inline constexpr char kHungUp[] = "hung up (adapter pulled out, or the other end closed): ending";
 std::string HungUpMessage(const std::string& path);
 
 }  // namespace posbench::line

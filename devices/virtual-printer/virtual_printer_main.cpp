@@ -6,13 +6,13 @@
 // --offline never reads, as a printer that is switched off: the writer's buffer fills.
 // --offline-after N reads N bytes, then stops, as a printer switched off in mid-job.
 // --busy-after N stops reading for --busy-ms after each N bytes. --paper, --cover and
-// --error set what its status answers (DLE EOT) report; it still reads and answers. With --rfc2217
-// it serves a network serial port instead, on its own line (115200 8N1 RTS/CTS), and drops CTS
-// while it does not read. With --tcp it is a network receipt printer taking its bytes
-// raw on a TCP port, one connection at a time; a connection that closes ends the ticket.
-// while it does not read. With --attach TTY it serves on a terminal that exists, on the
-// same line, registers no name, drops its RTS (the tool's CTS) while it does not read,
-// and ends when that terminal hangs up.
+// --error set what its status answers (DLE EOT) report; it still reads and answers. With
+// --rfc2217 it serves a network serial port instead, on its own line (115200 8N1
+// RTS/CTS), and drops CTS while it does not read. With --tcp it is a network receipt
+// printer taking its bytes raw on a TCP port, one connection at a time; a connection
+// that closes ends the ticket. With --attach TTY it serves on a terminal that exists, on
+// the same line, registers no name, drops its RTS (the tool's CTS) while it does not
+// read, and ends when that terminal hangs up.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -30,13 +30,11 @@
 #include <string>
 
 #include "devices/line/attached_tty.h"
-#include "devices/line/serial_port_server.h"
+#include "devices/line/device_line.h"
 #include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/printer_options.h"
 #include "devices/virtual-printer/printer_readiness.h"
 #include "devices/virtual-printer/printer_session.h"
-#include "devices/virtual-printer/pty_device.h"
-#include "devices/virtual-printer/tcp_printer_server.h"
 #include "platform/comm/device_namespace.h"
 
 namespace {
@@ -53,6 +51,19 @@ std::int64_t NowMs() {
 void LogLine(const std::string& line) {
     std::cout << (line + "\n") << std::flush;
 }
+
+posbench::line::DeviceLineRequest LineRequest(const posbench::vprinter::PrinterOptions& options) {
+    posbench::line::DeviceLineRequest request;
+    request.network = options.network;
+    request.rawTcp = options.tcp;
+    request.rawTcpPort = options.tcpPort;
+    request.deviceNoun = "printer";
+    // A printer that takes nothing holds its handshake line low, as one switched off.
+    request.readingAtStart = !options.offline && options.offlineAfter != 0;
+    request.log = [](const std::string& text) { LogLine("line: " + text); };
+    return request;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,54 +101,15 @@ int main(int argc, char** argv) {
     // A status answer to a tool that has just closed its connection must not end us.
     signal(SIGPIPE, SIG_IGN);
 
-    // The line: a pseudo-terminal, or a network serial port whose device end is ours, or
-    // for a raw TCP printer the connection being served (none at first).
-    posbench::vprinter::PtyDevice device;
-    posbench::line::AttachedTty attached;
-    std::unique_ptr<posbench::line::SerialPortServer> server;
-    std::unique_ptr<posbench::vprinter::TcpPrinterServer> tcp;
-    int line = -1;
-    std::string target;
-    const bool attach = !options.network.attach.empty();
-    if (options.tcp) {
-        tcp = std::make_unique<posbench::vprinter::TcpPrinterServer>();
-        if (!tcp->Start(options.network.listenAddress, options.tcpPort, &error)) {
-            std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
-            return 1;
-        }
-        target = tcp->Url();
-    } else if (attach) {
-        if (!attached.Open(options.network.attach, options.network.line, &error)) {
-            std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
-            return 1;
-        }
-        line = attached.Fd();
-        target = attached.Path();
-    } else if (options.network.serve) {
-        posbench::line::SerialPortServerConfig config;
-        config.listenAddress = options.network.listenAddress;
-        config.port = options.network.port;
-        config.deviceLine = options.network.line;
-        config.deviceNoun = "printer";
-        config.cts = !options.offline && options.offlineAfter != 0;
-        server = std::make_unique<posbench::line::SerialPortServer>(
-            config, [](const std::string& text) { LogLine("line: " + text); });
-        if (!server->Start(&error)) {
-            std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
-            return 1;
-        }
-        line = server->TakeDeviceFd();
-        target = server->Url();
-    } else {
-        if (!device.Open(&error)) {
-            std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
-            return 1;
-        }
-        line = device.MasterFd();
-        target = device.DevicePath();
+    std::unique_ptr<posbench::line::DeviceLine> line =
+        posbench::line::OpenDeviceLine(LineRequest(options), &error);
+    if (!line) {
+        std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
+        return 1;
     }
-    if (attach) {
-        std::cout << "printer on " << target << ": " << attached.Notes()
+    const std::string target = line->Target();
+    if (!line->Named()) {
+        std::cout << "printer on " << target << ": " << line->LineNote()
                   << (options.offline ? ", offline" : "") << std::endl;
     } else if (!posbench::comm::RegisterDevice(name, target, &error)) {
         std::fprintf(stderr, "virtual-printer: cannot register %s: %s\n", name.c_str(),
@@ -146,20 +118,16 @@ int main(int argc, char** argv) {
     } else {
         std::cout << name << " -> " << target << "  (" << posbench::comm::DeviceNamespaceDir()
                   << (options.offline ? ", offline" : "") << ")" << std::endl;
+        if (!line->LineNote().empty()) LogLine(name + " " + line->LineNote());
     }
-    // A printer that takes nothing holds its handshake line low, as one switched off.
-    const bool startsReading = !options.offline && options.offlineAfter != 0;
-    if (attach && !startsReading) attached.SetRts(false);
-    if (server) LogLine(name + " line " + posbench::line::Describe(options.network.line));
-    if (tcp) LogLine(name + " line: none, raw TCP (no line settings, no modem lines)");
 
     posbench::vprinter::PrinterSession session(options.outDir, &std::cout, *model);
     session.SetState(options.state);
     // Status bytes go back to the tool on the same line; when the tool reads none and the
     // line is full, they are dropped rather than stop the printer.
     session.SetReply([&line](const uint8_t* data, size_t size) {
-        pollfd room = {line, POLLOUT, 0};
-        if (poll(&room, 1, 0) != 1 || write(line, data, size) < 0)
+        pollfd room = {line->Fd(), POLLOUT, 0};
+        if (poll(&room, 1, 0) != 1 || write(line->Fd(), data, size) < 0)
             LogLine("status reply dropped: the line takes no more");
     });
     posbench::vprinter::PrinterReadiness readiness(options.offline, options.busyAfter,
@@ -167,18 +135,17 @@ int main(int argc, char** argv) {
     for (;;) {
         std::int64_t now = NowMs();
         if (readiness.Recover(now)) {
-            LogLine(server ? "ready: CTS on" : "ready: reading again");
-            if (server) server->SetClearToSend(true);
-            if (attach) attached.SetRts(true);
+            LogLine(std::string("ready: ") + line->ReadingShownAs(true));
+            line->SetReading(true);
         }
         const bool ready = readiness.Ready(now);
         int waitMs = kQuietMs;
         if (readiness.Busy())
             waitMs =
                 static_cast<int>(std::clamp<std::int64_t>(readiness.BusyUntil() - now, 0, waitMs));
-        // A raw TCP printer without a connection waits for the next one, ready or not.
-        const bool awaiting = tcp && line < 0;
-        pollfd waits[2] = {{signals, POLLIN, 0}, {awaiting ? tcp->Listener() : line, POLLIN, 0}};
+        // A line without a connection waits for the next one, ready or not.
+        const bool awaiting = line->Fd() < 0;
+        pollfd waits[2] = {{signals, POLLIN, 0}, {line->WaitFd(), POLLIN, 0}};
         const int got = poll(waits, ready || awaiting ? 2 : 1, waitMs);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) break;
@@ -189,62 +156,55 @@ int main(int argc, char** argv) {
         }
         if (awaiting) {
             std::string peer;
-            if ((waits[1].revents & POLLIN) && (line = tcp->Accept(&peer)) >= 0)
+            if ((waits[1].revents & POLLIN) && line->Accept(&peer))
                 LogLine("tool connected from " + peer);
             continue;
         }
         // A connection that was reset may show only as an error: its read says so.
-        if ((waits[1].revents & POLLIN) || (tcp && (waits[1].revents & (POLLHUP | POLLERR)))) {
-            uint8_t buffer[4096];
+        uint8_t buffer[4096];
+        ssize_t n = -1;
+        bool lost = (waits[1].revents & (POLLHUP | POLLERR)) != 0;
+        if (waits[1].revents & POLLIN) {
             // Never past the busy budget: what comes after it waits until it is read.
             const size_t room =
                 static_cast<size_t>(std::min<long>(readiness.Room(), sizeof buffer));
-            const ssize_t n = read(line, buffer, room);
-            const bool lost = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
-            if (lost && tcp) {
+            n = read(line->Fd(), buffer, room);
+            lost = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
+        }
+        if (lost) {
+            const posbench::line::LineLoss loss = line->Lost();
+            if (loss == posbench::line::LineLoss::kToolLeft) {
                 // The tool closed its connection: what it sent shows on paper, cut or not.
                 session.Finish();
-                close(line);
-                line = -1;
                 LogLine("tool disconnected");
                 continue;
             }
-            if (lost && attach) {
+            if (loss == posbench::line::LineLoss::kLineGone) {
                 session.Finish();
                 std::fprintf(stderr, "virtual-printer: %s\n",
                              posbench::line::HungUpMessage(target).c_str());
                 return 1;
             }
-            if (n <= 0) continue;
-            session.Feed(buffer, static_cast<size_t>(n));
-            now = NowMs();
-            using Change = posbench::vprinter::PrinterReadiness::Change;
-            const Change change = readiness.Took(n, now);
-            if (change == Change::kBusy)
-                LogLine("busy for " + std::to_string(options.busyMs) + " ms" +
-                        (server ? ": CTS off" : ": not reading"));
-            if (change == Change::kOffline) LogLine(name + " offline");
-            if (change != Change::kNone && server) server->SetClearToSend(false);
-            if (change != Change::kNone && attach) attached.SetRts(false);
-        } else if (attach && (waits[1].revents & (POLLHUP | POLLERR))) {
-            session.Finish();
-            std::fprintf(stderr, "virtual-printer: %s\n",
-                         posbench::line::HungUpMessage(target).c_str());
-            return 1;
-        } else if (waits[1].revents & (POLLHUP | POLLERR)) {
-            // No tool has the pseudo-terminal open. Its master reads as hung up until one
-            // opens it again, so look again shortly, listening only for the stop signals.
+            // No tool has the line open. It reads as hung up until one opens it again, so
+            // look again shortly, listening only for the stop signals.
             if (poll(waits, 1, kClosedPollMs) > 0) break;
             session.Idle();
+            continue;
         }
+        if (n <= 0) continue;
+        session.Feed(buffer, static_cast<size_t>(n));
+        now = NowMs();
+        using Change = posbench::vprinter::PrinterReadiness::Change;
+        const Change change = readiness.Took(n, now);
+        if (change == Change::kBusy)
+            LogLine("busy for " + std::to_string(options.busyMs) +
+                    " ms: " + line->ReadingShownAs(false));
+        if (change == Change::kOffline) LogLine(name + " offline");
+        if (change != Change::kNone) line->SetReading(false);
     }
     session.Finish();
-    if (!attach) posbench::comm::UnregisterDevice(name);
-    if (tcp && line >= 0) close(line);
-    if (server) {
-        server->Stop();
-        close(line);
-    }
-    if (!attach) std::cout << name << " removed" << std::endl;
+    if (line->Named()) posbench::comm::UnregisterDevice(name);
+    line->Close();
+    if (line->Named()) std::cout << name << " removed" << std::endl;
     return 0;
 }

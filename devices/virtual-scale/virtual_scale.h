@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "devices/line/serial_port_server.h"
+#include "devices/line/device_line.h"
 #include "devices/virtual-scale/nci_responder.h"
 #include "devices/virtual-scale/scale_options.h"
 #include "devices/virtual-scale/scale_settings.h"
@@ -46,9 +46,6 @@ class VirtualScale {
     const std::string& LineNotes() const { return m_lineNotes; }
 
   private:
-    bool OpenTerminal(std::string* error);
-    bool OpenNetworkLine(std::string* error);
-    bool OpenAttachedTty(std::string* error);
     void Serve();
     bool SendReply(const std::string& reply);
     bool WriteAll(const char* data, std::size_t length);
@@ -61,8 +58,8 @@ class VirtualScale {
     ScaleSettings m_settings;
     NciResponder m_responder;
     std::ostream* m_log;
-    ScaleLine m_line;
-    std::unique_ptr<posbench::line::SerialPortServer> m_server;
+    ScaleLine m_lineOptions;
+    std::unique_ptr<posbench::line::DeviceLine> m_line;
     std::mutex m_logLock;  // the network line logs from its own thread
     std::string m_slavePath;
     std::string m_lineNotes;
