@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -31,11 +30,12 @@
 
 #include "devices/line/attached_tty.h"
 #include "devices/line/device_line.h"
+#include "devices/line/device_name.h"
+#include "devices/virtual-printer/out_folder.h"
 #include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/printer_options.h"
 #include "devices/virtual-printer/printer_readiness.h"
 #include "devices/virtual-printer/printer_session.h"
-#include "platform/comm/device_namespace.h"
 
 namespace {
 // The line counts as quiet after this long without a byte: an open text run is logged.
@@ -84,8 +84,11 @@ int main(int argc, char** argv) {
     std::optional<posbench::vprinter::PrinterModel> model =
         posbench::vprinter::FindPrinterModel(options.model);
     if (options.cutterGapMm >= 0) model->cutterGapMm = options.cutterGapMm;
-    std::error_code made;
-    std::filesystem::create_directories(options.outDir, made);
+    if (const std::string problem = posbench::vprinter::PrepareOutFolder(options.outDir);
+        !problem.empty()) {
+        std::cerr << "virtual-printer: --out " << options.outDir << ": " << problem << "\n";
+        return 2;
+    }
 
     // Signals arrive through a descriptor, so the loop can clean up before it exits.
     sigset_t stopSignals;
@@ -108,16 +111,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string target = line->Target();
+    const std::string offline = options.offline ? ", offline" : "";
+    posbench::line::DeviceName entry;
     if (!line->Named()) {
-        std::cout << "printer on " << target << ": " << line->LineNote()
-                  << (options.offline ? ", offline" : "") << std::endl;
-    } else if (!posbench::comm::RegisterDevice(name, target, &error)) {
-        std::fprintf(stderr, "virtual-printer: cannot register %s: %s\n", name.c_str(),
-                     error.c_str());
-        return 1;
+        std::cout << "printer on " << target << ": " << line->LineNote() << offline << std::endl;
+    } else if (const auto made = entry.Make(name, target, &error);
+               made != posbench::line::DeviceName::Made::kMade) {
+        std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
+        return made == posbench::line::DeviceName::Made::kTaken ? 2 : 1;
     } else {
-        std::cout << name << " -> " << target << "  (" << posbench::comm::DeviceNamespaceDir()
-                  << (options.offline ? ", offline" : "") << ")" << std::endl;
+        std::cout << posbench::line::NamedLine(name, target, offline) << std::endl;
         if (!line->LineNote().empty()) LogLine(name + " " + line->LineNote());
     }
 
@@ -203,8 +206,8 @@ int main(int argc, char** argv) {
         if (change != Change::kNone) line->SetReading(false);
     }
     session.Finish();
-    if (line->Named()) posbench::comm::UnregisterDevice(name);
+    const bool removed = entry.Remove();
     line->Close();
-    if (line->Named()) std::cout << name << " removed" << std::endl;
+    if (line->Named()) std::cout << posbench::line::EndOfNameLine(name, removed) << std::endl;
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "devices/line/attached_tty.h"
-#include "platform/comm/device_namespace.h"
 
 namespace posbench::vscale {
 
@@ -85,13 +84,14 @@ bool VirtualScale::Start(std::string* error) {
         Stop();
         return false;
     }
-    std::string why;
-    if (m_line->Named() && !posbench::comm::RegisterDevice(m_name, m_slavePath, &why)) {
-        if (error != nullptr) *error = "cannot register " + m_name + ": " + why;
-        Stop();
-        return false;
+    if (m_line->Named()) {
+        const auto made = m_entry.Make(m_name, m_slavePath, error);
+        m_nameTaken = made == posbench::line::DeviceName::Made::kTaken;
+        if (made != posbench::line::DeviceName::Made::kMade) {
+            Stop();
+            return false;
+        }
     }
-    m_registered = m_line->Named();
     m_thread = std::thread([this] { Serve(); });
     return true;
 }
@@ -102,10 +102,7 @@ void VirtualScale::Stop() {
         [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &stop, 1);
         m_thread.join();
     }
-    if (m_registered) {
-        posbench::comm::UnregisterDevice(m_name);
-        m_registered = false;
-    }
+    if (m_entry.IsMade()) m_nameRemoved = m_entry.Remove();
     if (m_line) m_line->Close();
     m_master = -1;
     for (int* fd : {&m_stopPipe[0], &m_stopPipe[1]}) {
