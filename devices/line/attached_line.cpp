@@ -8,8 +8,11 @@ namespace {
 
 class AttachedLine : public DeviceLine {
   public:
-    bool Open(const DeviceLineRequest& request, std::string* error) {
-        if (!m_tty.Open(request.network.attach, request.network.line, error)) return false;
+    bool Open(const DeviceLineRequest& request, bool* notATerminal, std::string* error) {
+        if (!m_tty.Open(request.network.attach, request.network.line, error)) {
+            *notATerminal = m_tty.NotATerminal();
+            return false;
+        }
         if (!request.readingAtStart) m_tty.SetRts(false);
         return true;
     }
@@ -31,8 +34,11 @@ class AttachedLine : public DeviceLine {
 
 std::unique_ptr<DeviceLine> OpenAttachedLine(const DeviceLineRequest& request, std::string* error) {
     auto line = std::make_unique<AttachedLine>();
-    if (!line->Open(request, error)) return nullptr;
-    return line;
+    bool notATerminal = false;
+    if (line->Open(request, &notATerminal, error)) return line;
+    if (notATerminal && request.printerGadget)
+        return OpenPrinterGadgetLine(request.network.attach, error);
+    return nullptr;
 }
 
 }  // namespace posbench::line

@@ -25,6 +25,7 @@ bool AttachedTty::Open(const std::string& path, const LineSettings& line, std::s
     using posbench::comm::TtyAtLineFailure;
     Close();
     const posbench::comm::TtyAtLine opened = posbench::comm::OpenTtyAtLine(path, ToDcb(line));
+    m_notATerminal = opened.failure == TtyAtLineFailure::kNotATerminal;
     switch (opened.failure) {
         case TtyAtLineFailure::kNone:
             break;

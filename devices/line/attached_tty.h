@@ -23,6 +23,8 @@ class AttachedTty {
     // pseudo-terminal holds no framing) is no failure: Notes() says what it kept.
     bool Open(const std::string& path, const LineSettings& line, std::string* error);
     void Close();
+    // The last Open failed for a path that opened but is no terminal.
+    bool NotATerminal() const { return m_notATerminal; }
 
     int Fd() const { return m_fd; }
     // Hands the descriptor (and the lock with it) to the caller, who closes it.
@@ -37,6 +39,7 @@ class AttachedTty {
 
   private:
     int m_fd = -1;
+    bool m_notATerminal = false;
     std::string m_path;
     std::string m_notes;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // How a virtual device is reached, whatever the way it serves: a pseudo-terminal of its
-// own, a network serial port (RFC 2217), a raw TCP port, or a terminal that exists
-// (--attach). The device reads the tool's bytes from Fd() and answers on it; each way
-// says what a hang-up means and how the device shows that it stops reading.
+// own, a network serial port (RFC 2217), a raw TCP port, a terminal that exists
+// (--attach), or the device end of a USB printer gadget (--attach /dev/g_printer0). The device
+// reads the tool's bytes from Fd() and answers on it; each way says what a hang-up means and how
+// the device shows that it stops reading.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,8 +41,14 @@ class DeviceLine {
         return reading ? "reading again" : "not reading";
     }
 
+    // The port status a printer-class line reports to its host (printer_state.h gives
+    // the bits); no other line carries one.
+    virtual void SetPrinterStatus(std::uint8_t /*status*/) {}
+
     // What the hang-up seen on Fd() means; for kToolLeft the connection is closed.
     virtual LineLoss Lost() = 0;
+    // What the device says when it ends for kLineGone.
+    virtual std::string GoneMessage() const;
     // The device hangs up: the tool sees the line drop. Fd() is -1 after it.
     virtual void HangUp() = 0;
     // Stops serving and closes everything.
@@ -66,6 +73,7 @@ struct DeviceLineRequest {
     std::string deviceNoun = "device";  // in the network port's log lines
     bool requireDtr = false;            // the network port ignores the tool while DTR is low
     bool readingAtStart = true;         // false: shows at once that it does not read
+    bool printerGadget = false;         // --attach may name a USB printer gadget's device end
     std::function<void(const std::string&)> log;  // the network port's log lines
 };
 
@@ -78,5 +86,6 @@ std::unique_ptr<DeviceLine> OpenNetworkSerialLine(const DeviceLineRequest& reque
                                                   std::string* error);
 std::unique_ptr<DeviceLine> OpenRawTcpLine(const DeviceLineRequest& request, std::string* error);
 std::unique_ptr<DeviceLine> OpenAttachedLine(const DeviceLineRequest& request, std::string* error);
+std::unique_ptr<DeviceLine> OpenPrinterGadgetLine(const std::string& path, std::string* error);
 
 }  // namespace posbench::line

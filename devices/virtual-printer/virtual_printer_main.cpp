@@ -12,7 +12,9 @@
 // printer taking its bytes raw on a TCP port, one connection at a time; a connection
 // that closes ends the ticket. With --attach TTY it serves on a terminal that exists, on
 // the same line, registers no name, drops its RTS (the tool's CTS) while it does not
-// read, and ends when that terminal hangs up.
+// read, and ends when that terminal hangs up. --attach /dev/g_printerN serves the device
+// end of a USB printer gadget instead: it prints what arrives there, answers there, keeps
+// the printer class's status in step with its condition, and ends when the gadget goes.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -28,7 +30,6 @@
 #include <optional>
 #include <string>
 
-#include "devices/line/attached_tty.h"
 #include "devices/line/device_line.h"
 #include "devices/line/device_name.h"
 #include "devices/virtual-printer/out_folder.h"
@@ -36,6 +37,7 @@
 #include "devices/virtual-printer/printer_options.h"
 #include "devices/virtual-printer/printer_readiness.h"
 #include "devices/virtual-printer/printer_session.h"
+#include "devices/virtual-printer/printer_state.h"
 
 namespace {
 // The line counts as quiet after this long without a byte: an open text run is logged.
@@ -61,6 +63,7 @@ posbench::line::DeviceLineRequest LineRequest(const posbench::vprinter::PrinterO
     // A printer that takes nothing holds its handshake line low, as one switched off.
     request.readingAtStart = !options.offline && options.offlineAfter != 0;
     request.log = [](const std::string& text) { LogLine("line: " + text); };
+    request.printerGadget = true;
     return request;
 }
 
@@ -110,6 +113,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "virtual-printer: %s\n", error.c_str());
         return 1;
     }
+    posbench::vprinter::PrinterReadiness readiness(options.offline, options.busyAfter,
+                                                   options.busyMs, options.offlineAfter);
+    line->SetPrinterStatus(PrinterClassStatus(options.state, readiness.Offline()));
     const std::string target = line->Target();
     const std::string offline = options.offline ? ", offline" : "";
     posbench::line::DeviceName entry;
@@ -133,8 +139,6 @@ int main(int argc, char** argv) {
         if (poll(&room, 1, 0) != 1 || write(line->Fd(), data, size) < 0)
             LogLine("status reply dropped: the line takes no more");
     });
-    posbench::vprinter::PrinterReadiness readiness(options.offline, options.busyAfter,
-                                                   options.busyMs, options.offlineAfter);
     for (;;) {
         std::int64_t now = NowMs();
         if (readiness.Recover(now)) {
@@ -183,9 +187,9 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (loss == posbench::line::LineLoss::kLineGone) {
+                line->Close();
                 session.Finish();
-                std::fprintf(stderr, "virtual-printer: %s\n",
-                             posbench::line::HungUpMessage(target).c_str());
+                std::fprintf(stderr, "virtual-printer: %s\n", line->GoneMessage().c_str());
                 return 1;
             }
             // No tool has the line open. It reads as hung up until one opens it again, so
@@ -202,7 +206,10 @@ int main(int argc, char** argv) {
         if (change == Change::kBusy)
             LogLine("busy for " + std::to_string(options.busyMs) +
                     " ms: " + line->ReadingShownAs(false));
-        if (change == Change::kOffline) LogLine(name + " offline");
+        if (change == Change::kOffline) {
+            LogLine(name + " offline");
+            line->SetPrinterStatus(PrinterClassStatus(options.state, true));
+        }
         if (change != Change::kNone) line->SetReading(false);
     }
     session.Finish();

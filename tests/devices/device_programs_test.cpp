@@ -174,6 +174,18 @@ TEST(DevicePrograms, NameTheirEntryAlikeAndRemoveOnlyTheLinkTheyMade) {
     }
 }
 
+TEST(VirtualPrinterProgram, AttachesToATerminalOrAPrinterGadgetAndRefusesOtherNodes) {
+    PrivateNamespace names;
+    const Ended printer = RunToEnd(names, kPrograms[0], {"--attach", "/dev/null"});
+    EXPECT_EQ(printer.exitCode, 1) << printer.output;
+    EXPECT_EQ(FirstLine(printer.output),
+              "virtual-printer: /dev/null is neither a terminal nor a USB printer gadget");
+    // A scale has no printer class: only a terminal.
+    const Ended scale = RunToEnd(names, kPrograms[1], {"--attach", "/dev/null"});
+    EXPECT_EQ(scale.exitCode, 1) << scale.output;
+    EXPECT_EQ(FirstLine(scale.output), "virtual-scale: /dev/null is not a terminal");
+}
+
 TEST(VirtualPrinterProgram, ChecksItsOutFolderAtStartWithTheSystemsReason) {
     PrivateNamespace names;
     const std::string file = names.root + "/receipts";
