@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -33,6 +32,7 @@
 #include "devices/line/device_line.h"
 #include "devices/line/device_name.h"
 #include "devices/virtual-printer/out_folder.h"
+#include "devices/virtual-printer/printer_loop.h"
 #include "devices/virtual-printer/printer_model.h"
 #include "devices/virtual-printer/printer_options.h"
 #include "devices/virtual-printer/printer_readiness.h"
@@ -40,19 +40,8 @@
 #include "devices/virtual-printer/printer_state.h"
 
 namespace {
-// The line counts as quiet after this long without a byte: an open text run is logged.
-constexpr int kQuietMs = 100;
-// While no tool has the line open, how often to look whether one has opened it.
-constexpr int kClosedPollMs = 10;
 
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void LogLine(const std::string& line) {
-    std::cout << (line + "\n") << std::flush;
-}
+using posbench::vprinter::LogLine;
 
 posbench::line::DeviceLineRequest LineRequest(const posbench::vprinter::PrinterOptions& options) {
     posbench::line::DeviceLineRequest request;
@@ -139,78 +128,11 @@ int main(int argc, char** argv) {
         if (poll(&room, 1, 0) != 1 || write(line->Fd(), data, size) < 0)
             LogLine("status reply dropped: the line takes no more");
     });
-    for (;;) {
-        std::int64_t now = NowMs();
-        if (readiness.Recover(now)) {
-            LogLine(std::string("ready: ") + line->ReadingShownAs(true));
-            line->SetReading(true);
-        }
-        const bool ready = readiness.Ready(now);
-        int waitMs = kQuietMs;
-        if (readiness.Busy())
-            waitMs =
-                static_cast<int>(std::clamp<std::int64_t>(readiness.BusyUntil() - now, 0, waitMs));
-        // A line without a connection waits for the next one, ready or not.
-        const bool awaiting = line->Fd() < 0;
-        pollfd waits[2] = {{signals, POLLIN, 0}, {line->WaitFd(), POLLIN, 0}};
-        const int got = poll(waits, ready || awaiting ? 2 : 1, waitMs);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        if (waits[0].revents & POLLIN) break;
-        if (got == 0) {
-            session.Idle();
-            continue;
-        }
-        if (awaiting) {
-            std::string peer;
-            if ((waits[1].revents & POLLIN) && line->Accept(&peer))
-                LogLine("tool connected from " + peer);
-            continue;
-        }
-        // A connection that was reset may show only as an error: its read says so.
-        uint8_t buffer[4096];
-        ssize_t n = -1;
-        bool lost = (waits[1].revents & (POLLHUP | POLLERR)) != 0;
-        if (waits[1].revents & POLLIN) {
-            // Never past the busy budget: what comes after it waits until it is read.
-            const size_t room =
-                static_cast<size_t>(std::min<long>(readiness.Room(), sizeof buffer));
-            n = read(line->Fd(), buffer, room);
-            lost = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
-        }
-        if (lost) {
-            const posbench::line::LineLoss loss = line->Lost();
-            if (loss == posbench::line::LineLoss::kToolLeft) {
-                // The tool closed its connection: what it sent shows on paper, cut or not.
-                session.Finish();
-                LogLine("tool disconnected");
-                continue;
-            }
-            if (loss == posbench::line::LineLoss::kLineGone) {
-                line->Close();
-                session.Finish();
-                std::fprintf(stderr, "virtual-printer: %s\n", line->GoneMessage().c_str());
-                return 1;
-            }
-            // No tool has the line open. It reads as hung up until one opens it again, so
-            // look again shortly, listening only for the stop signals.
-            if (poll(waits, 1, kClosedPollMs) > 0) break;
-            session.Idle();
-            continue;
-        }
-        if (n <= 0) continue;
-        session.Feed(buffer, static_cast<size_t>(n));
-        now = NowMs();
-        using Change = posbench::vprinter::PrinterReadiness::Change;
-        const Change change = readiness.Took(n, now);
-        if (change == Change::kBusy)
-            LogLine("busy for " + std::to_string(options.busyMs) +
-                    " ms: " + line->ReadingShownAs(false));
-        if (change == Change::kOffline) {
-            LogLine(name + " offline");
-            line->SetPrinterStatus(PrinterClassStatus(options.state, true));
-        }
-        if (change != Change::kNone) line->SetReading(false);
+    const posbench::vprinter::LoopEnd end =
+        posbench::vprinter::ServeLine(*line, session, readiness, options, signals);
+    if (end == posbench::vprinter::LoopEnd::kLineGone) {
+        std::fprintf(stderr, "virtual-printer: %s\n", line->GoneMessage().c_str());
+        return 1;
     }
     session.Finish();
     const bool removed = entry.Remove();
