@@ -25,17 +25,27 @@ system='(serial|shell|scale|printer)/[a-z0-9_/]+\.h'
 private='platform/[a-z]+/(posix|win32|fltk|alsa|headless)/'
 failed=0
 
+# report LABEL: each line read is an include that breaks the rule LABEL names.
+report() {
+  local line
+  while IFS= read -r line; do
+    echo "layering: $1: $line" >&2
+    failed=1
+  done
+}
+
+# includes FILES...: every include line of FILES, as FILE:LINE:TEXT.
+includes() {
+  grep -HnE '^[[:space:]]*#[[:space:]]*include' "$@" || true
+}
+
 # check LABEL ANGLED QUOTED FILES...: every include of FILES is <NAME> with NAME matching
 # ANGLED, or "PATH" with PATH matching QUOTED, or a macro (FreeType names its headers so).
 check() {
   local label=$1 angled=$2 quoted=$3
   shift 3
   [ "$#" -gt 0 ] || return 0
-  local line
-  while IFS= read -r line; do
-    echo "layering: $label: $line" >&2
-    failed=1
-  done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include' "$@" |
+  report "$label" < <(includes "$@" |
     grep -vE "#[[:space:]]*include[[:space:]]*<($angled)>" |
     grep -vE "#[[:space:]]*include[[:space:]]+[A-Z0-9_]+[[:space:]]*$" |
     grep -vE "#[[:space:]]*include[[:space:]]*\"($quoted)\"" || true)
@@ -47,11 +57,8 @@ forbid() {
   local label=$1 regex=$2 allowed=$3
   shift 3
   [ "$#" -gt 0 ] || return 0
-  local line
-  while IFS= read -r line; do
-    echo "layering: $label: $line" >&2
-    failed=1
-  done < <(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$regex" "$@" |
+  report "$label" < <(includes "$@" |
+    grep -E "#[[:space:]]*include[[:space:]]*\"$regex" |
     grep -vE "\"($allowed)\"" || true)
 }
 
