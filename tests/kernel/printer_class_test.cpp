@@ -3,6 +3,8 @@
 // plugged in again with the project's gadget set-up script.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -106,6 +108,69 @@ TEST_F(PrinterClass, TheScriptDoesNotPlugInWhileTheDeviceEndIsStillOpen) {
     const auto plug = GadgetScript("plug");
     EXPECT_EQ(plug.code, 0) << plug.output;
     EXPECT_TRUE(WaitForNode(kUsbPrinterNode, true));
+}
+
+// The port status usblp reads from the printer (LPGETSTATUS), -1 when it cannot.
+int ClassStatus() {
+    const int fd = ::open(kUsbPrinterNode.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int status = 0;
+    const bool read = ::ioctl(fd, LPGETSTATUS, &status) == 0;
+    ::close(fd);
+    return read ? status & 0xff : -1;
+}
+
+// Waits until the status the host reads is expected; the last one read.
+int WaitForClassStatus(int expected) {
+    int status = -1;
+    posbench::testing::WaitFor([&] { return (status = ClassStatus()) == expected; },
+                               std::chrono::seconds(5), std::chrono::milliseconds(20));
+    return status;
+}
+
+TEST_F(PrinterClass, TheVirtualPrintersConditionIsTheClassStatusTheHostReads) {
+    // Paper empty 0x20, selected 0x10, no error 0x08.
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {{}, 0x18},
+        {{"--paper", "out"}, 0x38},
+        {{"--cover", "open"}, 0x10},
+        {{"--error", "cutter"}, 0x10},
+        {{"--offline"}, 0x08},
+    };
+    EXPECT_EQ(WaitForClassStatus(0x08), 0x08) << "nobody serves the device end";
+    std::string seen;
+    for (const Case& c : cases) {
+        std::string words;
+        for (const std::string& option : c.options) words += " " + option;
+        AttachedVirtualPrinter printer(c.options, "status-virtual-printer.log");
+        EXPECT_EQ(WaitForClassStatus(c.status), c.status) << words << "\n" << printer.Log();
+        char line[96];
+        std::snprintf(line, sizeof line, "virtual printer%s: class status 0x%02x\n",
+                      words.empty() ? " (all well)" : words.c_str(), ClassStatus());
+        seen += line;
+    }
+    WriteOut("usblp-class-status.txt", seen);
+    std::printf("%s", seen.c_str());
+}
+
+TEST_F(PrinterClass, TheVirtualPrinterEndsWithAMessageWhenTheGadgetIsUnpluggedAndServesAgain) {
+    {
+        AttachedVirtualPrinter printer({}, "unplugged-virtual-printer.log");
+        ASSERT_EQ(WaitForClassStatus(0x18), 0x18) << printer.Log();
+        ASSERT_EQ(GadgetScript("unplug").code, 0);
+        EXPECT_EQ(printer.WaitForExit(5000), 1) << printer.Log();
+        EXPECT_NE(printer.Log().find("went away"), std::string::npos) << printer.Log();
+    }
+    // It closed the device end at the unplug, so the gadget may come back.
+    const auto plug = GadgetScript("plug");
+    ASSERT_EQ(plug.code, 0) << plug.output;
+    ASSERT_TRUE(WaitForNode(kUsbPrinterNode, true));
+    AttachedVirtualPrinter again({"--paper", "out"}, "replugged-virtual-printer.log");
+    EXPECT_EQ(WaitForClassStatus(0x38), 0x38) << again.Log();
 }
 
 }  // namespace
