@@ -69,10 +69,10 @@ int List(std::ostream& out) {
         out << name << std::string(nameWidth - name.size() + 2, ' ') << target
             << std::string(targetWidth - target.size() + 2, ' ') << origin
             << std::string(11 - std::min<size_t>(origin.size(), 10), ' ') << present;
-        if (anyAbout && !device.empty()) out << std::string(9 - present.size(), ' ') << device;
+        if (!device.empty()) out << std::string(9 - present.size(), ' ') << device;
         out << "\n";
     };
-    row("NAME", "TARGET", "ORIGIN", "PRESENT", "DEVICE");
+    row("NAME", "TARGET", "ORIGIN", "PRESENT", anyAbout ? "DEVICE" : "");
     for (size_t i = 0; i < entries.size(); ++i) {
         const DeviceEntry& entry = entries[i];
         row(entry.name, entry.target, entry.automatic ? "automatic" : "explicit",
