@@ -3,8 +3,6 @@
 // plugged in again with the project's gadget set-up script.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/lp.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -108,24 +106,6 @@ TEST_F(PrinterClass, TheScriptDoesNotPlugInWhileTheDeviceEndIsStillOpen) {
     const auto plug = GadgetScript("plug");
     EXPECT_EQ(plug.code, 0) << plug.output;
     EXPECT_TRUE(WaitForNode(kUsbPrinterNode, true));
-}
-
-// The port status usblp reads from the printer (LPGETSTATUS), -1 when it cannot.
-int ClassStatus() {
-    const int fd = ::open(kUsbPrinterNode.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    int status = 0;
-    const bool read = ::ioctl(fd, LPGETSTATUS, &status) == 0;
-    ::close(fd);
-    return read ? status & 0xff : -1;
-}
-
-// Waits until the status the host reads is expected; the last one read.
-int WaitForClassStatus(int expected) {
-    int status = -1;
-    posbench::testing::WaitFor([&] { return (status = ClassStatus()) == expected; },
-                               std::chrono::seconds(5), std::chrono::milliseconds(20));
-    return status;
 }
 
 TEST_F(PrinterClass, TheVirtualPrintersConditionIsTheClassStatusTheHostReads) {

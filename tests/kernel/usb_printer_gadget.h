@@ -4,9 +4,11 @@
 // is /dev/g_printer0. And the guest's parallel port (parport_pc and lp, QEMU's -parallel)
 // as /dev/lp0, its far end a file of the host's output folder.
 #include <fcntl.h>
+#include <linux/lp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,24 @@ inline std::string WaitForNameOf(const std::string& node) {
     posbench::testing::WaitFor([&] { return !(name = ComNameOf(node)).empty(); },
                                std::chrono::seconds(10), std::chrono::milliseconds(10));
     return name;
+}
+
+// The port status usblp reads from the printer (LPGETSTATUS), -1 when it cannot.
+inline int ClassStatus() {
+    const int fd = ::open(kUsbPrinterNode.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int status = 0;
+    const bool read = ::ioctl(fd, LPGETSTATUS, &status) == 0;
+    ::close(fd);
+    return read ? status & 0xff : -1;
+}
+
+// Waits until the status the host reads is expected; the last one read.
+inline int WaitForClassStatus(int expected) {
+    int status = -1;
+    posbench::testing::WaitFor([&] { return (status = ClassStatus()) == expected; },
+                               std::chrono::seconds(5), std::chrono::milliseconds(20));
+    return status;
 }
 
 // The printer's side of the gadget: holds /dev/g_printer0 open and, while reading, keeps
