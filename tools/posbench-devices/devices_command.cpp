@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "platform/comm/device_namespace.h"
-#include "platform/comm/posix/device_description.h"
+#include "platform/comm/device_description.h"
 #include "tools/posbench-devices/check_command.h"
 #include "tools/posbench-devices/device_access.h"
 

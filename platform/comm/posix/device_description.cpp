@@ -1,4 +1,4 @@
-#include "platform/comm/posix/device_description.h"
+#include "platform/comm/device_description.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // What `list` says about each device node, read from a made-up sysfs tree shaped as the
 // kernel lays out USB serial adapters, CDC ACM ports, UARTs and printers.
-#include "platform/comm/posix/device_description.h"
+#include "platform/comm/device_description.h"
 
 #include <gtest/gtest.h>
 
