@@ -4,8 +4,8 @@
 #include <cctype>
 #include <ostream>
 
-#include "platform/comm/device_namespace.h"
 #include "platform/comm/device_description.h"
+#include "platform/comm/device_namespace.h"
 #include "tools/posbench-devices/check_command.h"
 #include "tools/posbench-devices/device_access.h"
 
