@@ -9,7 +9,7 @@
 #       creates the gadget and plugs it in; prints its device end (/dev/g_printerN).
 #       ID is the IEEE 1284 device ID the host reads (default
 #       "MFG:posbench;MDL:Virtual Receipt Printer;CMD:ESC/POS;CLS:PRINTER;").
-#       UDC is a name in /sys/class/udc (default: the first one there).
+#       UDC is a name in /sys/class/udc (default: the first one no gadget is on).
 #   usb-printer-gadget.sh unplug [--name NAME]   the host sees the printer go away
 #   usb-printer-gadget.sh plug [--udc UDC] [--name NAME]   and come back
 #   usb-printer-gadget.sh down [--name NAME]     unplugs it and removes the gadget
@@ -65,6 +65,15 @@ gadget_holders() {
   find /proc/[0-9]*/fd -lname '/dev/g_printer*' 2>/dev/null | cut -d/ -f3 | sort -u || true
 }
 
+# The first device controller no gadget is bound to (its "function" names the one that is).
+free_controller() {
+  local entry
+  for entry in /sys/class/udc/*; do
+    [ -e "$entry" ] && [ -z "$(cat "$entry/function" 2>/dev/null)" ] && { echo "${entry##*/}"; return 0; }
+  done
+  return 0
+}
+
 printer_nodes() {
   local entry
   for entry in /sys/class/usb_printer_gadget/*; do
@@ -82,8 +91,8 @@ plug() {
   holders=$(gadget_holders)
   [ -z "$holders" ] || fail "a printer gadget's device end is still open (process ${holders//$'\n'/ }): close it before plugging in again"
   if [ -z "$udc" ]; then
-    udc=$(find /sys/class/udc -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | sort | head -n 1)
-    [ -n "$udc" ] || fail "no USB device controller in /sys/class/udc: load dummy_hcd, or use a board with a device port"
+    udc=$(free_controller)
+    [ -n "$udc" ] || fail "no free USB device controller in /sys/class/udc: load dummy_hcd (num=N gives N), or use a board with a device port"
   fi
   [ -e "/sys/class/udc/$udc" ] || fail "no USB device controller $udc in /sys/class/udc"
   local before node

@@ -89,6 +89,15 @@ TEST_F(PrinterClass, UnpluggedTheNameLeavesTheListsAndComesBackAtThePlugIn) {
     EXPECT_EQ(WaitForNameOf(kUsbPrinterNode), "LPT2");
 }
 
+TEST_F(PrinterClass, ASecondGadgetFindsNoFreeControllerAndSaysSo) {
+    const auto second = GadgetScript("up --name second-printer");
+    EXPECT_EQ(second.code, 1);
+    EXPECT_NE(second.output.find("no free USB device controller"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(GadgetScript("down --name second-printer").code, 0);
+    EXPECT_TRUE(NodePresent(kUsbPrinterNode)) << "the first printer stays";
+}
+
 // The kernel hits a BUG when a device end's descriptor held across an unplug is closed
 // after the next plug-in: the script does not plug the gadget in while one is open.
 TEST_F(PrinterClass, TheScriptDoesNotPlugInWhileTheDeviceEndIsStillOpen) {
