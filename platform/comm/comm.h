@@ -58,6 +58,7 @@ constexpr DWORD ERROR_OPERATION_ABORTED = 995;
 // a network peer that broke the protocol.
 constexpr DWORD ERROR_IO_DEVICE = 1117;
 constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;  // a network connection that was lost
+// (also a printer-class device that went away: unplugged)
 
 // DCB codes.
 constexpr BYTE NOPARITY = 0, ODDPARITY = 1, EVENPARITY = 2, MARKPARITY = 3, SPACEPARITY = 4;
@@ -270,6 +271,11 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 // - EscapeCommFunction sends DTR, RTS and break without waiting for an answer (some
 //   servers never give one); SETXON and SETXOFF give ERROR_NOT_SUPPORTED.
 // - CloseHandle sends what is still queued, as far as the connection takes it at once.
+//   After a write that did not finish (a time-out), it resets the connection instead
+//   when bytes are still queued, so the tail of that failed job never reaches the port.
+// - CreateFileA tries each address of HOST in turn under the one deadline, each next
+//   attempt starting 250 ms after the one before (at once when that one failed); the
+//   first connection made wins. This holds for raw TCP printers too.
 
 // Raw TCP printers. A namespace entry whose target is "tcp://HOST:PORT" stands for a
 // printer on the network that takes its bytes raw (port 9100 style). Behind the handle
@@ -291,3 +297,27 @@ BOOL GetVersionExA(OSVERSIONINFOA* info);
 // - The printer closing the connection is a hang-up: a read ends with the bytes that
 //   came (TRUE), and every later write fails at once with ERROR_DEVICE_NOT_CONNECTED.
 //   CloseHandle succeeds, and the next open connects anew.
+// - CloseHandle after a write that failed resets the connection when the printer has
+//   not acknowledged every byte: a job already reported failed never prints its tail.
+
+// Printer-class ports. A namespace entry whose target is a USB printer's node
+// (/dev/usb/lpN, usblp) or a parallel port's (/dev/lpN, lp), told by the class sysfs
+// files it under, opens as a printer port without a line:
+// - CreateFileA opens the node and discards the input that came before. A node held by
+//   another program gives ERROR_ACCESS_DENIED (the drivers allow one open).
+// - The line calls behave as for raw TCP printers: the record is kept as given, and
+//   EscapeCommFunction does nothing.
+// - WriteFile keeps the write time-outs as on a serial line. A transfer counts once the
+//   driver reports it complete, not when it was accepted; at the time-out the write fails
+//   with ERROR_SEM_TIMEOUT and *written holds the completed bytes. CloseHandle discards
+//   what the printer has not taken, so a job reported failed never prints its tail.
+// - ReadFile reads the printer's answers (its status replies) under the read time-outs.
+// - A printer unplugged fails the transfer in progress and every later one at once
+//   with ERROR_DEVICE_NOT_CONNECTED.
+// - GetPrinterPortStatus gives the port's status byte as the printer class reports it
+//   (on Linux LPGETSTATUS): the bits below. Any other port, and every port on Windows,
+//   fails with ERROR_NOT_SUPPORTED; a null status with ERROR_INVALID_PARAMETER.
+constexpr BYTE PRINTER_PORT_PAPER_EMPTY = 0x20;
+constexpr BYTE PRINTER_PORT_SELECTED = 0x10;  // online
+constexpr BYTE PRINTER_PORT_NO_ERROR = 0x08;  // clear on an error (cover open, a fault)
+BOOL GetPrinterPortStatus(HANDLE handle, BYTE* status);

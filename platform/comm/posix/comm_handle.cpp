@@ -1,8 +1,5 @@
 #include "platform/comm/posix/comm_handle.h"
 
-#include <asm/termbits.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <map>
@@ -21,20 +18,8 @@ uintptr_t g_nextValue = 0x100;
 }  // namespace
 
 CommHandle::~CommHandle() {
-    // The lock file goes first: a pseudo-terminal's number can be reused as soon as the
-    // descriptor closes, and its next user must not find our lock.
-    uucpLock.Release();
-    if (fd >= 0) {
-        // A pseudo-terminal keeps its exclusive mode after the last close while its master
-        // is open, which would refuse the next opener.
-        if (exclusive) ::ioctl(fd, TIOCNXCL);
-        // What a timed-out write left queued is dropped: a UART driver's close otherwise
-        // waits up to 30 s for a peer that holds the line (a printer that is off). Not on
-        // a pseudo-terminal, where that would drop what the other end has yet to read.
-        if (!pseudoTerminal) ::ioctl(fd, TCFLSH, TCOFLUSH);
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
-    }
+    if (transport) transport->Close(*this);
+    if (fd >= 0) ::close(fd);
     if (timer >= 0) ::close(timer);
 }
 

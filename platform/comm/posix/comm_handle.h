@@ -4,30 +4,23 @@
 #include <memory>
 
 #include "platform/comm/comm.h"
-#include "platform/comm/posix/uucp_lock.h"
+#include "platform/comm/posix/transport.h"
 
 namespace posbench::comm {
-
-class NetworkPort;
-class RawTcpPort;
 
 struct CommHandle {
     int fd = -1;
     int timer = -1;  // a CLOCK_MONOTONIC timerfd for the transfer deadlines
     bool canRead = false;
     bool canWrite = false;
-    bool exclusive = false;       // TIOCEXCL was set through this handle
-    bool pseudoTerminal = false;  // framing is forced to 8 data bits, no parity
-    DCB record;                   // the DCB members termios cannot hold
+    DCB record;  // the DCB members the port cannot hold
     COMMTIMEOUTS timeouts;
-    UucpLock uucpLock;                     // empty where no lock file could be made
-    std::shared_ptr<NetworkPort> network;  // set when fd is a network serial port's socket
-    std::shared_ptr<RawTcpPort> rawTcp;    // set when fd is a raw TCP printer's socket
+    std::unique_ptr<Transport> transport;  // set by the kind of port's Open... function
 
     CommHandle() = default;
     CommHandle(const CommHandle&) = delete;
     CommHandle& operator=(const CommHandle&) = delete;
-    // Releases the locks, the exclusive mode and the descriptors.
+    // Lets the transport drop and release what it holds, then closes the descriptors.
     ~CommHandle();
 };
 

@@ -1,15 +1,6 @@
 // CreateFileA and CloseHandle (rules in platform/comm/comm.h): NAME is resolved in the
-// device namespace; exclusivity comes from flock (which also refuses a second opener as
-// root), the holders check (port_holders.h) and TIOCEXCL; the line is set raw and its
-// input flushed. The handle is a record in the table of comm_handle.h.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/timerfd.h>
-#include <unistd.h>
-
+// device namespace and its target opened by the kind of port it names. The handle is a
+// record in the table of comm_handle.h.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -17,25 +8,19 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/posix/comm_handle.h"
-#include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/network_port_url.h"
-#include "platform/comm/posix/port_holders.h"
+#include "platform/comm/posix/printer_class_node.h"
+#include "platform/comm/posix/printer_class_port.h"
 #include "platform/comm/posix/raw_tcp_port.h"
 #include "platform/comm/posix/rfc2217_port.h"
-#include "platform/comm/posix/termios_io.h"
+#include "platform/comm/posix/terminal_port.h"
 
 namespace {
 
 using posbench::comm::CommHandle;
 
 constexpr char kDevicePrefix[] = "\\\\.\\";
-
-// Unix98 pseudo-terminal slaves use majors 136 to 143, the old BSD ones major 3.
-bool IsPseudoTerminal(const struct stat& info) {
-    const unsigned number = major(info.st_rdev);
-    return (number >= 136 && number <= 143) || number == 3;
-}
 
 DCB InitialRecord() {
     DCB record;
@@ -45,6 +30,19 @@ DCB InitialRecord() {
     record.XonLim = 2048;
     record.XoffLim = 512;
     return record;
+}
+
+// Opens target with the kind of port it names.
+bool OpenPort(CommHandle& record, const std::string& target) {
+    if (posbench::comm::IsRawTcpTarget(target))
+        return posbench::comm::OpenRawTcpPort(record, target);
+    if (posbench::comm::IsNetworkPortTarget(target)) {
+        return posbench::comm::OpenNetworkPort(record, target);
+    }
+    if (posbench::comm::IsPrinterClassNode(target)) {
+        return posbench::comm::OpenPrinterClassPort(record, target);
+    }
+    return posbench::comm::OpenTerminalPort(record, target);
 }
 
 HANDLE Fail(int error) {
@@ -78,55 +76,13 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD shareMode, void* securi
     auto record = std::make_shared<CommHandle>();
     record->canRead = access & GENERIC_READ;
     record->canWrite = access & GENERIC_WRITE;
-    if (posbench::comm::IsNetworkPortTarget(*path)) {
-        record->record = InitialRecord();
-        const bool opened = posbench::comm::IsRawTcpTarget(*path)
-                                ? posbench::comm::OpenRawTcpPort(*record, *path)
-                                : posbench::comm::OpenNetworkPort(*record, *path);
-        if (!opened) return INVALID_HANDLE_VALUE;
-        SetLastError(ERROR_SUCCESS);
-        return posbench::comm::AddCommHandle(std::move(record));
-    }
-    int mode = O_RDONLY;
-    if (record->canWrite) mode = record->canRead ? O_RDWR : O_WRONLY;
-    record->fd = ::open(path->c_str(), mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (record->fd < 0) return Fail(errno);
-
-    struct stat info {};
-    if (::fstat(record->fd, &info) != 0) return Fail(errno);
-    if (!S_ISCHR(info.st_mode)) return FailWith(ERROR_FILE_NOT_FOUND, ENODEV);
-    record->pseudoTerminal = IsPseudoTerminal(info);
-
-    // The lock refuses a second opener even as root, where TIOCEXCL does not.
-    if (::flock(record->fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        return error == EWOULDBLOCK ? FailWith(ERROR_ACCESS_DENIED, EBUSY) : Fail(error);
-    }
-    termios2 settings{};
-    if (!posbench::comm::ReadTermios(record->fd, &settings)) {
-        return errno == ENOTTY ? FailWith(ERROR_FILE_NOT_FOUND, ENODEV) : Fail(errno);
-    }
-    // Programs that take no flock are seen through their descriptors and lock files;
-    // nothing has changed the line yet.
-    if (!posbench::comm::ClaimDevice(*path, info.st_rdev, &record->uucpLock)) {
-        return FailWith(ERROR_ACCESS_DENIED, EBUSY);
-    }
-    if (::ioctl(record->fd, TIOCEXCL) != 0) return Fail(errno);
-    record->exclusive = true;
-    if (!posbench::comm::ApplyTermios(record->fd, posbench::comm::RawMode(settings))) {
-        return Fail(errno);
-    }
-    posbench::comm::FlushInput(record->fd);
-
-    record->timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (record->timer < 0) return Fail(errno);
     record->record = InitialRecord();
+    if (!OpenPort(*record, *path)) return INVALID_HANDLE_VALUE;
     SetLastError(ERROR_SUCCESS);
     return posbench::comm::AddCommHandle(std::move(record));
 }
 
 BOOL CloseHandle(HANDLE handle) {
-    std::shared_ptr<CommHandle> record = posbench::comm::TakeCommHandle(handle);
-    if (record && record->network) posbench::comm::CloseNetworkPort(*record);
-    return record ? TRUE : FALSE;
+    // The record goes when the last call still using it returns.
+    return posbench::comm::TakeCommHandle(handle) ? TRUE : FALSE;
 }

@@ -1,15 +1,12 @@
 #include "platform/comm/posix/network_connect.h"
 
 #include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "platform/comm/posix/connect_attempts.h"
 #include "platform/comm/posix/deadline_wait.h"
 
 namespace posbench::comm {
@@ -81,45 +78,15 @@ addrinfo* Resolve(const NetworkPortAddress& address, int64_t deadline) {
     return LookedUp(status, found);
 }
 
-int ConnectOne(const addrinfo& address, int timer, int64_t deadline) {
-    const int fd =
-        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    auto fail = [fd](int error) {
-        ::close(fd);
-        errno = error;
-        return -1;
-    };
-    if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
-        if (errno != EINPROGRESS) return fail(errno);
-        const WaitResult waited = WaitForDevice(fd, POLLOUT, timer, deadline);
-        if (waited == WaitResult::kDeadline) return fail(ETIMEDOUT);
-        if (waited == WaitResult::kFailed) return fail(errno);
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return fail(errno);
-        if (error != 0) return fail(error);
-    }
-    // Requests are a few bytes; each must leave at once, not wait for an earlier answer.
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return fd;
-}
-
 }  // namespace
 
 int ConnectWithin(const NetworkPortAddress& address, int timer, int64_t deadline) {
     addrinfo* addresses = Resolve(address, deadline);
     if (addresses == nullptr) return -1;
-    int fd = -1;
-    int error = ENXIO;
-    for (const addrinfo* each = addresses; each != nullptr && fd < 0; each = each->ai_next) {
-        fd = ConnectOne(*each, timer, deadline);
-        if (fd < 0) error = errno;
-        if (error == ETIMEDOUT) break;
-    }
+    const int fd = ConnectToAny(addresses, timer, deadline);
+    const int error = errno;
     ::freeaddrinfo(addresses);
-    if (fd < 0) errno = error;
+    errno = error;
     return fd;
 }
 

@@ -13,8 +13,8 @@ constexpr uint64_t kConnectMilliseconds = 3000;
 
 // A connected, non-blocking, close-on-exec socket with Nagle's delay off, or -1 with
 // errno set: ETIMEDOUT when the deadline passed, ENXIO when the name has no address,
-// else what connecting gave (ECONNREFUSED, EHOSTUNREACH ...). timer is a timerfd for
-// the waits.
+// else what connecting gave (ECONNREFUSED, EHOSTUNREACH ...). The name's addresses are
+// tried as connect_attempts.h says. timer is a timerfd for the waits.
 int ConnectWithin(const NetworkPortAddress& address, int timer, int64_t deadline);
 
 }  // namespace posbench::comm

@@ -5,11 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-
-#include "platform/comm/comm.h"
-#include "platform/comm/posix/deadline_wait.h"
-#include "platform/comm/posix/last_error.h"
 
 namespace posbench::comm {
 namespace {
@@ -24,8 +19,10 @@ class DriverQueue : public OutputQueue {
     }
 };
 
-DriverQueue g_driverQueue;
-std::atomic<OutputQueue*> g_installed{&g_driverQueue};
+// Never destroyed, on purpose: a worker thread still inside WriteFile while the process
+// exits would otherwise call into an object torn down to its abstract base.
+OutputQueue* const g_driverQueue = new DriverQueue;
+std::atomic<OutputQueue*> g_installed{g_driverQueue};
 
 // A driver that cannot tell counts as having sent everything.
 DWORD Queued(int fd) {
@@ -47,26 +44,24 @@ DWORD BytesSent(int fd, DWORD written) {
     return written - std::min(written, Queued(fd));
 }
 
-bool WaitUntilSent(int fd, int timer, int64_t deadline, DWORD* written) {
+WaitResult WaitUntilSent(int fd, int timer, int64_t deadline, DWORD* written) {
     for (;;) {
-        if (Queued(fd) == 0) return true;
+        if (Queued(fd) == 0) return WaitResult::kReady;
         const int64_t now = MonotonicNow();
         if (now >= deadline) {
             *written = BytesSent(fd, *written);
-            SetLastErrorWithErrno(ERROR_SEM_TIMEOUT, ETIMEDOUT);
-            return false;
+            return WaitResult::kDeadline;
         }
         // No events asked: the wait ends at the next look, or on a hang-up.
-        switch (WaitForDevice(fd, 0, timer, std::min(deadline, now + kLookEveryNs))) {
+        const WaitResult waited =
+            WaitForDevice(fd, 0, timer, std::min(deadline, now + kLookEveryNs));
+        switch (waited) {
             case WaitResult::kReady:
             case WaitResult::kDeadline:
                 break;
             case WaitResult::kHungUp:
-                SetLastErrorFromErrno(EIO);
-                return false;
             case WaitResult::kFailed:
-                SetLastErrorFromErrno(errno);
-                return false;
+                return waited;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/base/win_types.h"
+#include "platform/comm/posix/deadline_wait.h"
 
 namespace posbench::comm {
 
@@ -31,10 +32,9 @@ class ScopedOutputQueue {
 // Of the last `written` bytes written to fd, how many have left the queue.
 DWORD BytesSent(int fd, DWORD written);
 
-// Waits, looking every millisecond, until fd's output queue is empty: true. False when
-// the deadline (CLOCK_MONOTONIC, kNoDeadline for none) passes first, with
-// ERROR_SEM_TIMEOUT and *written cut to the bytes that left; or when the line hangs up
-// or the wait fails, with that error.
-bool WaitUntilSent(int fd, int timer, int64_t deadline, DWORD* written);
+// Waits, looking every millisecond, until fd's output queue is empty: kReady. kDeadline
+// when the deadline (CLOCK_MONOTONIC, kNoDeadline for none) passes first, with *written
+// cut to the bytes that left; kHungUp when the other end goes; kFailed with errno set.
+WaitResult WaitUntilSent(int fd, int timer, int64_t deadline, DWORD* written);
 
 }  // namespace posbench::comm

@@ -5,14 +5,17 @@
 #include <sys/timerfd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "platform/comm/posix/comm_handle.h"
-#include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/deadline_wait.h"
+#include "platform/comm/posix/descriptor_transport.h"
 #include "platform/comm/posix/last_error.h"
+#include "platform/comm/posix/lineless_port.h"
 #include "platform/comm/posix/network_connect.h"
 #include "platform/comm/posix/network_port_url.h"
-#include "platform/comm/posix/rfc2217_port.h"
+#include "platform/comm/posix/network_target_claim.h"
+#include "platform/comm/posix/unsent_output.h"
 
 namespace posbench::comm {
 namespace {
@@ -22,77 +25,69 @@ namespace {
 // time-out, that it stopped reading, and deliver old bytes once it reads again.
 constexpr int kSendBufferBytes = 4096;
 
-// With no line to read back, a fresh port reports the settings of a fresh serial port.
-constexpr DWORD kFreshBaudRate = 9600;
-constexpr BYTE kFreshByteSize = 8;
-
 bool Fail(int error) {
     SetLastErrorFromNetworkErrno(error);
     return false;
 }
 
-}  // namespace
-
-RawTcpPort::~RawTcpPort() {
-    NetworkPort::Release(m_target);
-}
-
-bool OpenRawTcpPort(CommHandle& record, const std::string& target) {
-    const auto address = ParseNetworkPortTarget(target);
-    if (!address || address->kind != NetworkPortKind::kRawTcp) return Fail(ENOENT);
-    record.timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (record.timer < 0) return Fail(errno);
-    if (!NetworkPort::Claim(target)) {
-        SetLastErrorWithErrno(ERROR_ACCESS_DENIED, EBUSY);
-        return false;
-    }
-    auto claim = std::make_shared<RawTcpPort>(target);
-    record.fd =
-        ConnectWithin(*address, record.timer, DeadlineAfter(MonotonicNow(), kConnectMilliseconds));
-    if (record.fd < 0) return Fail(errno);
-    ::setsockopt(record.fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
-    record.rawTcp = std::move(claim);
-    record.record.BaudRate = kFreshBaudRate;
-    record.record.ByteSize = kFreshByteSize;
-    return true;
-}
-
-bool RawTcpPeerGone(int fd) {
+// True once the printer has closed its end or reset the connection.
+bool PeerGone(int fd) {
     pollfd watched{fd, POLLRDHUP, 0};
     return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
-BOOL GetRawTcpPortState(const CommHandle& record, DCB* dcb) {
-    *dcb = record.record;
-    return TRUE;
-}
+class RawTcpPort : public DescriptorTransport {
+  public:
+    explicit RawTcpPort(std::unique_ptr<NetworkTargetClaim> claim) : m_claim(std::move(claim)) {}
 
-BOOL SetRawTcpPortState(CommHandle& record, const DCB& dcb) {
-    // The same refusals as a local line, so that a program gets the same answers.
-    DWORD refusal = ERROR_SUCCESS;
-    if (!IsPossibleLine(dcb, &refusal)) {
-        SetLastError(refusal);
+    BOOL GetState(CommHandle& handle, DCB* dcb) override { return GetRecordedLine(handle, dcb); }
+    BOOL SetState(CommHandle& handle, const DCB& dcb) override { return RecordLine(handle, dcb); }
+    BOOL Escape(CommHandle&, DWORD function) override { return EscapeWithoutLines(function); }
+
+    BOOL Write(CommHandle& handle, const BYTE* bytes, DWORD count, int64_t deadline,
+               DWORD* done) override {
+        // Sending after the printer closed would reach nobody, yet the first send succeeds.
+        if (PeerGone(handle.fd)) return Fail(HangUpError());
+        return DescriptorTransport::Write(handle, bytes, count, deadline, done);
+    }
+
+    // What a failed write left queued must never print.
+    void Close(CommHandle& handle) override { DropUnsentAtClose(handle.fd); }
+
+  protected:
+    // A socket whose printer has gone must fail with EPIPE, not raise SIGPIPE.
+    ssize_t Put(int fd, const BYTE* bytes, DWORD count) override {
+        return ::send(fd, bytes, count, MSG_NOSIGNAL);
+    }
+    BOOL Fail(int error) override {
+        SetLastErrorFromNetworkErrno(error);
         return FALSE;
     }
-    record.record = dcb;
-    return TRUE;
-}
+    int HangUpError() const override { return ECONNRESET; }
 
-BOOL EscapeRawTcpPort(DWORD function) {
-    switch (function) {
-        case SETXOFF:
-        case SETXON:
-        case SETRTS:
-        case CLRRTS:
-        case SETDTR:
-        case CLRDTR:
-        case SETBREAK:
-        case CLRBREAK:
-            return TRUE;
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
+  private:
+    std::unique_ptr<NetworkTargetClaim> m_claim;
+};
+
+}  // namespace
+
+bool OpenRawTcpPort(CommHandle& handle, const std::string& target) {
+    const auto address = ParseNetworkPortTarget(target);
+    if (!address || address->kind != NetworkPortKind::kRawTcp) return Fail(ENOENT);
+    handle.timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (handle.timer < 0) return Fail(errno);
+    auto claim = NetworkTargetClaim::Take(target);
+    if (!claim) {
+        SetLastErrorWithErrno(ERROR_ACCESS_DENIED, EBUSY);
+        return false;
     }
+    handle.fd =
+        ConnectWithin(*address, handle.timer, DeadlineAfter(MonotonicNow(), kConnectMilliseconds));
+    if (handle.fd < 0) return Fail(errno);
+    ::setsockopt(handle.fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
+    handle.transport = std::make_unique<RawTcpPort>(std::move(claim));
+    RecordFreshLine(handle);
+    return true;
 }
 
 }  // namespace posbench::comm

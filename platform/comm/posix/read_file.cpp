@@ -2,10 +2,8 @@
 // then poll waits for more bytes together with the handle's timerfd, armed at the
 // earlier of the total and the interval deadline as an absolute CLOCK_MONOTONIC instant.
 // VMIN/VTIME cannot express the rules and end late, so the line stays at VMIN 1, VTIME 0
-// and is read non-blocking. A network serial port's bytes come from its session
-// instead; a raw TCP printer's socket is read as a local line's descriptor.
+// and is read non-blocking. The bytes come from the handle's transport.
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +12,6 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/deadline_wait.h"
 #include "platform/comm/posix/last_error.h"
-#include "platform/comm/posix/rfc2217_port.h"
 
 namespace {
 
@@ -25,30 +22,9 @@ using posbench::comm::kNoDeadline;
 using posbench::comm::MonotonicNow;
 using posbench::comm::WaitResult;
 
-// Takes what the device holds now, up to count.
-Drain DrainDevice(int fd, BYTE* buffer, DWORD count, DWORD* got) {
-    while (*got < count) {
-        const ssize_t n = ::read(fd, buffer + *got, count - *got);
-        if (n > 0) {
-            *got += static_cast<DWORD>(n);
-            continue;
-        }
-        if (n == 0) return Drain::kHungUp;
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN) return Drain::kMore;
-        // A pseudo-terminal whose master has gone reads EIO, a socket whose printer
-        // dropped the connection ECONNRESET.
-        if (errno == EIO || errno == ECONNRESET) return Drain::kHungUp;
-        return Drain::kFailed;
-    }
-    return Drain::kFull;
-}
-
-// The bytes of a local device come from its descriptor, those of a network port from
-// what its session received.
+// The bytes the handle's port holds now.
 Drain DrainHandle(CommHandle& record, BYTE* buffer, DWORD count, DWORD* got) {
-    if (record.network) return posbench::comm::DrainNetworkPort(record, buffer, count, got);
-    return DrainDevice(record.fd, buffer, count, got);
+    return record.transport->Take(record, buffer, count, got);
 }
 
 }  // namespace
@@ -93,10 +69,7 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
         const DWORD before = got;
         const Drain drained = DrainHandle(*record, bytes, count, &got);
         if (drained == Drain::kFull || drained == Drain::kHungUp) return TRUE;
-        if (drained == Drain::kFailed) {
-            posbench::comm::SetLastErrorFromErrno(errno);
-            return FALSE;
-        }
+        if (drained == Drain::kFailed) return FALSE;
         if (atOnce || (firstBytes && got > 0)) return TRUE;
         if (interval && got > before) {
             intervalEnd = DeadlineAfter(MonotonicNow(), t.ReadIntervalTimeout);
@@ -106,15 +79,10 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void* overl
             case WaitResult::kReady:
                 break;
             case WaitResult::kHungUp:
-                DrainHandle(*record, bytes, count, &got);
-                return TRUE;
             case WaitResult::kDeadline:
-                // Bytes that came in just as the time ran out are still taken.
-                if (DrainHandle(*record, bytes, count, &got) == Drain::kFailed) {
-                    posbench::comm::SetLastErrorFromErrno(errno);
-                    return FALSE;
-                }
-                return TRUE;
+                // Bytes that came in just as the time ran out or the end came are still
+                // taken; a device that went away fails the read.
+                return DrainHandle(*record, bytes, count, &got) == Drain::kFailed ? FALSE : TRUE;
             case WaitResult::kFailed:
                 posbench::comm::SetLastErrorFromErrno(errno);
                 return FALSE;

@@ -4,25 +4,22 @@
 #include <sys/timerfd.h>
 
 #include <cerrno>
-#include <mutex>
-#include <set>
+#include <memory>
 
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/network_connect.h"
+#include "platform/comm/posix/network_target_claim.h"
+#include "platform/comm/posix/rfc2217_session.h"
+#include "platform/comm/posix/transport.h"
+#include "platform/comm/posix/unsent_output.h"
 
 namespace posbench::comm {
 namespace {
 
 using namespace telnet;
 using Io = Rfc2217Session::Io;
-
-std::mutex g_claimLock;
-std::set<std::string>& Claimed() {
-    static auto* claimed = new std::set<std::string>;
-    return *claimed;
-}
 
 BOOL Fail(int error) {
     SetLastErrorFromNetworkErrno(error);
@@ -95,70 +92,39 @@ bool TookLine(const RemoteLine& wanted, const RemoteLine& held) {
            wanted.flow == held.flow;
 }
 
+class Rfc2217Port : public Transport {
+  public:
+    Rfc2217Port(std::unique_ptr<NetworkTargetClaim> claim, int fd)
+        : m_claim(std::move(claim)), m_session(fd) {}
+
+    Rfc2217Session& Session() { return m_session; }
+
+    // Answers that came late count too.
+    BOOL GetState(CommHandle& handle, DCB* dcb) override;
+    // Sends every setting and compares the acknowledgements with what was asked.
+    BOOL SetState(CommHandle& handle, const DCB& dcb) override;
+    // Modem lines and break; sent without waiting for an answer.
+    BOOL Escape(CommHandle& handle, DWORD function) override;
+    // What was received and what the socket holds now.
+    Drain Take(CommHandle& handle, BYTE* buffer, DWORD count, DWORD* got) override;
+    // Bytes are held back while the server reports CTS low and the line uses the RTS/CTS
+    // handshake.
+    BOOL Write(CommHandle& handle, const BYTE* bytes, DWORD count, int64_t deadline,
+               DWORD* done) override;
+    // Sends what is still queued, as far as the socket takes it at once; after a write that
+    // did not finish, drops its tail instead.
+    void Close(CommHandle& handle) override;
+
+  private:
+    std::unique_ptr<NetworkTargetClaim> m_claim;
+    Rfc2217Session m_session;
+    bool m_writeUnfinished = false;  // the last write failed before all of it was sent
+};
+
 }  // namespace
 
-NetworkPort::~NetworkPort() {
-    Release(m_target);
-}
-
-bool NetworkPort::Claim(const std::string& target) {
-    std::lock_guard<std::mutex> guard(g_claimLock);
-    return Claimed().insert(target).second;
-}
-
-void NetworkPort::Release(const std::string& target) {
-    std::lock_guard<std::mutex> guard(g_claimLock);
-    Claimed().erase(target);
-}
-
-bool OpenNetworkPort(CommHandle& record, const std::string& target) {
-    const auto address = ParseNetworkPortTarget(target);
-    if (!address) return Fail(ENOENT);
-    record.timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (record.timer < 0) return Fail(errno);
-    if (!NetworkPort::Claim(target)) {
-        SetLastErrorWithErrno(ERROR_ACCESS_DENIED, EBUSY);
-        return false;
-    }
-    record.fd =
-        ConnectWithin(*address, record.timer, DeadlineAfter(MonotonicNow(), kConnectMilliseconds));
-    if (record.fd < 0) {
-        const int error = errno;
-        NetworkPort::Release(target);
-        return Fail(error);
-    }
-    record.network = std::make_shared<NetworkPort>(target, record.fd);
-    Rfc2217Session& session = record.network->Session();
-
-    session.StartNegotiation();
-    const Await agreed =
-        AwaitServer(record, session, DeadlineAfter(MonotonicNow(), kNegotiateMilliseconds),
-                    [&] { return session.ComPortAccepted() || session.ComPortRefused(); });
-    if (agreed == Await::kDone && session.ComPortRefused()) return Fail(EPROTONOSUPPORT);
-    // Silence is a time-out; a server that talks but never agrees does not know the option.
-    if (agreed != Await::kDone) {
-        return FailAwait(agreed, session.ReceivedAnything() ? EPROTONOSUPPORT : ETIMEDOUT);
-    }
-
-    session.SetModemStateMask(kModemCd | kModemDsr | kModemCts | kModemDeltaCd | kModemDeltaDsr |
-                              kModemDeltaCts);
-    session.SetLineStateMask(0);
-    session.PurgeReceived();
-    session.AskLine();
-    const Await answered =
-        AwaitServer(record, session, DeadlineAfter(MonotonicNow(), kAnswerMilliseconds),
-                    [&] { return session.Awaiting() == 0; });
-    if (answered == Await::kHungUp || answered == Await::kFailed) {
-        return FailAwait(answered, ETIMEDOUT);
-    }
-    // A server that does not answer the purge has its input dropped here; settings it
-    // does not report keep their defaults.
-    if (session.Awaiting() & kAnswerPurge) session.DropData();
-    return true;
-}
-
-Drain DrainNetworkPort(CommHandle& record, BYTE* buffer, DWORD count, DWORD* got) {
-    Rfc2217Session& session = record.network->Session();
+Drain Rfc2217Port::Take(CommHandle&, BYTE* buffer, DWORD count, DWORD* got) {
+    Rfc2217Session& session = m_session;
     session.Flush();
     for (;;) {
         *got += static_cast<DWORD>(session.TakeData(buffer + *got, count - *got));
@@ -172,18 +138,18 @@ Drain DrainNetworkPort(CommHandle& record, BYTE* buffer, DWORD count, DWORD* got
                 return Drain::kHungUp;
             case Io::kFailed: {
                 // The data that came before the fault is still the caller's.
-                const int error = errno;
+                SetLastErrorFromErrno(errno);
                 *got += static_cast<DWORD>(session.TakeData(buffer + *got, count - *got));
-                errno = error;
                 return Drain::kFailed;
             }
         }
     }
 }
 
-BOOL WriteNetworkPort(CommHandle& record, const BYTE* bytes, DWORD count, int64_t deadline,
-                      DWORD* done) {
-    Rfc2217Session& session = record.network->Session();
+BOOL Rfc2217Port::Write(CommHandle& record, const BYTE* bytes, DWORD count, int64_t deadline,
+                        DWORD* done) {
+    Rfc2217Session& session = m_session;
+    m_writeUnfinished = true;
     for (;;) {
         // Incoming notices first: the server may have lowered or raised CTS.
         const Io exchanged = session.Exchange();
@@ -194,7 +160,10 @@ BOOL WriteNetworkPort(CommHandle& record, const BYTE* bytes, DWORD count, int64_
             if (taken < 0) return session.HungUp() ? Fail(ECONNRESET) : Fail(errno);
             *done += static_cast<DWORD>(taken);
         }
-        if (*done == count && session.OutboxEmpty()) return TRUE;
+        if (*done == count && session.OutboxEmpty()) {
+            m_writeUnfinished = false;
+            return TRUE;
+        }
         short events = POLLIN;
         if (!session.OutboxEmpty() || !held) events |= POLLOUT;
         switch (WaitForDevice(record.fd, events, record.timer, deadline)) {
@@ -210,9 +179,9 @@ BOOL WriteNetworkPort(CommHandle& record, const BYTE* bytes, DWORD count, int64_
     }
 }
 
-BOOL GetNetworkPortState(CommHandle& record, DCB* dcb) {
-    Rfc2217Session& session = record.network->Session();
-    session.ReceiveAll();  // answers that came late count too
+BOOL Rfc2217Port::GetState(CommHandle& record, DCB* dcb) {
+    Rfc2217Session& session = m_session;
+    session.ReceiveAll();
     const RemoteLine& line = session.Acknowledged();
     DCB state = record.record;
     state.BaudRate = line.baud;
@@ -233,7 +202,7 @@ BOOL GetNetworkPortState(CommHandle& record, DCB* dcb) {
     return TRUE;
 }
 
-BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb) {
+BOOL Rfc2217Port::SetState(CommHandle& record, const DCB& dcb) {
     // The same refusals as a local line: the DCB must make sense as a UART's settings.
     DWORD refusal = ERROR_SUCCESS;
     if (!IsPossibleLine(dcb, &refusal)) {
@@ -254,7 +223,7 @@ BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb) {
     wanted.stopSize = kStopCodes[dcb.StopBits];
     wanted.flow = hardware ? kControlFlowHardware : outX ? kControlFlowXonXoff : kControlFlowNone;
 
-    Rfc2217Session& session = record.network->Session();
+    Rfc2217Session& session = m_session;
     const RemoteLine before = session.Acknowledged();
     session.SendLine(wanted);
     const Await answered =
@@ -276,7 +245,7 @@ BOOL SetNetworkPortState(CommHandle& record, const DCB& dcb) {
     return FALSE;
 }
 
-BOOL EscapeNetworkPort(CommHandle& record, DWORD function) {
+BOOL Rfc2217Port::Escape(CommHandle&, DWORD function) {
     uint8_t value = 0;
     switch (function) {
         case SETDTR:
@@ -305,7 +274,7 @@ BOOL EscapeNetworkPort(CommHandle& record, DWORD function) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
     }
-    Rfc2217Session& session = record.network->Session();
+    Rfc2217Session& session = m_session;
     if (session.HungUp()) return Fail(ECONNRESET);
     session.SetControl(value);
     // Not waiting for an answer: some servers never give one for DTR or RTS.
@@ -314,8 +283,58 @@ BOOL EscapeNetworkPort(CommHandle& record, DWORD function) {
     return TRUE;
 }
 
-void CloseNetworkPort(CommHandle& record) {
-    record.network->Session().Flush();
+void Rfc2217Port::Close(CommHandle& handle) {
+    // The socket's queue after a successful write is that write's, handed over as a
+    // serial driver takes its bytes, and is delivered.
+    if (m_writeUnfinished) {
+        DropUnsentAtClose(handle.fd);
+        return;
+    }
+    m_session.Flush();
+}
+
+bool OpenNetworkPort(CommHandle& record, const std::string& target) {
+    const auto address = ParseNetworkPortTarget(target);
+    if (!address) return Fail(ENOENT);
+    record.timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (record.timer < 0) return Fail(errno);
+    auto claim = NetworkTargetClaim::Take(target);
+    if (!claim) {
+        SetLastErrorWithErrno(ERROR_ACCESS_DENIED, EBUSY);
+        return false;
+    }
+    record.fd =
+        ConnectWithin(*address, record.timer, DeadlineAfter(MonotonicNow(), kConnectMilliseconds));
+    if (record.fd < 0) return Fail(errno);
+    auto port = std::make_unique<Rfc2217Port>(std::move(claim), record.fd);
+    Rfc2217Session& session = port->Session();
+
+    session.StartNegotiation();
+    const Await agreed =
+        AwaitServer(record, session, DeadlineAfter(MonotonicNow(), kNegotiateMilliseconds),
+                    [&] { return session.ComPortAccepted() || session.ComPortRefused(); });
+    if (agreed == Await::kDone && session.ComPortRefused()) return Fail(EPROTONOSUPPORT);
+    // Silence is a time-out; a server that talks but never agrees does not know the option.
+    if (agreed != Await::kDone) {
+        return FailAwait(agreed, session.ReceivedAnything() ? EPROTONOSUPPORT : ETIMEDOUT);
+    }
+
+    session.SetModemStateMask(kModemCd | kModemDsr | kModemCts | kModemDeltaCd | kModemDeltaDsr |
+                              kModemDeltaCts);
+    session.SetLineStateMask(0);
+    session.PurgeReceived();
+    session.AskLine();
+    const Await answered =
+        AwaitServer(record, session, DeadlineAfter(MonotonicNow(), kAnswerMilliseconds),
+                    [&] { return session.Awaiting() == 0; });
+    if (answered == Await::kHungUp || answered == Await::kFailed) {
+        return FailAwait(answered, ETIMEDOUT);
+    }
+    // A server that does not answer the purge has its input dropped here; settings it
+    // does not report keep their defaults.
+    if (session.Awaiting() & kAnswerPurge) session.DropData();
+    record.transport = std::move(port);
+    return true;
 }
 
 }  // namespace posbench::comm

@@ -1,47 +1,9 @@
-// WriteFile (rules in platform/comm/comm.h): non-blocking writes while the driver takes
-// bytes, poll with the handle's timerfd at the deadline while it does not, then a wait
-// for the output queue to empty (output_drain.h). A raw TCP printer's socket goes the
-// same way, its send queue standing for the output queue; a network serial port writes
-// through its session.
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+// WriteFile (rules in platform/comm/comm.h): the deadline comes from the handle's write
+// time-outs; the handle's transport writes until its bytes have left or the deadline
+// passes (descriptor_transport.h for a local line).
 #include "platform/comm/comm.h"
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/deadline_wait.h"
-#include "platform/comm/posix/last_error.h"
-#include "platform/comm/posix/output_drain.h"
-#include "platform/comm/posix/raw_tcp_port.h"
-#include "platform/comm/posix/rfc2217_port.h"
-
-namespace {
-
-using posbench::comm::CommHandle;
-
-// A socket whose printer has gone must fail with EPIPE, not raise SIGPIPE.
-ssize_t Put(const CommHandle& record, const BYTE* bytes, DWORD count) {
-    if (record.rawTcp) return ::send(record.fd, bytes, count, MSG_NOSIGNAL);
-    return ::write(record.fd, bytes, count);
-}
-
-BOOL Fail(const CommHandle& record, int error) {
-    if (record.rawTcp) {
-        posbench::comm::SetLastErrorFromNetworkErrno(error);
-    } else {
-        posbench::comm::SetLastErrorFromErrno(error);
-    }
-    return FALSE;
-}
-
-// What the other end hanging up reads as: a local line's peer gone, a dropped connection.
-int HangUpError(const CommHandle& record) {
-    return record.rawTcp ? ECONNRESET : EIO;
-}
-
-}  // namespace
 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, void* overlapped) {
     DWORD ignored = 0;
@@ -65,35 +27,5 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* written, v
             uint64_t{t.WriteTotalTimeoutMultiplier} * count + t.WriteTotalTimeoutConstant);
     }
     const auto* bytes = static_cast<const BYTE*>(buffer);
-    if (record->network)
-        return posbench::comm::WriteNetworkPort(*record, bytes, count, deadline, &done);
-    // Sending after the printer closed would reach nobody, yet the first send succeeds.
-    if (record->rawTcp && posbench::comm::RawTcpPeerGone(record->fd)) {
-        return Fail(*record, HangUpError(*record));
-    }
-    while (done < count) {
-        const ssize_t n = Put(*record, bytes + done, count - done);
-        if (n > 0) {
-            done += static_cast<DWORD>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) return Fail(*record, errno);
-        switch (posbench::comm::WaitForDevice(record->fd, POLLOUT, record->timer, deadline)) {
-            case posbench::comm::WaitResult::kReady:
-                break;
-            case posbench::comm::WaitResult::kHungUp:
-                return Fail(*record, HangUpError(*record));
-            case posbench::comm::WaitResult::kDeadline:
-                done = posbench::comm::BytesSent(record->fd, done);
-                posbench::comm::SetLastErrorWithErrno(ERROR_SEM_TIMEOUT, ETIMEDOUT);
-                return FALSE;
-            case posbench::comm::WaitResult::kFailed:
-                return Fail(*record, errno);
-        }
-    }
-    if (posbench::comm::WaitUntilSent(record->fd, record->timer, deadline, &done)) return TRUE;
-    // The wait reports a hang-up as a local line's.
-    if (record->rawTcp && GetLastError() == ERROR_IO_DEVICE) return Fail(*record, ECONNRESET);
-    return FALSE;
+    return record->transport->Write(*record, bytes, count, deadline, &done);
 }

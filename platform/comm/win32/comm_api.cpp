@@ -52,3 +52,8 @@ DWORD QueryDosDeviceA(const char* device, char* buffer, DWORD size) {
 BOOL GetVersionExA(OSVERSIONINFOA* info) {
     return k32::GetVersionExA(info);
 }
+// Windows reaches printer-class devices through its printing system, not as ports.
+BOOL GetPrinterPortStatus(HANDLE, BYTE*) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+}

@@ -236,6 +236,41 @@ TEST_F(RawTcpPort, APrinterThatStopsReadingFailsTheWriteAtItsTimeOut) {
         << "no byte lost or doubled";
 }
 
+// A job reported failed must never print its tail: the close drops what the failed write
+// left queued, as a serial line's close does. A finished job closes as usual.
+TEST_F(RawTcpPort, TheCloseDropsWhatAFailedWriteLeftQueued) {
+    LoopbackPrinter printer;
+    handle_ = Open(printer.Port());
+    ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << TextOf(GetLastError());
+    const int connection = printer.Accept();  // and not read until the close
+    ASSERT_GE(connection, 0);
+    SetTimeouts(0, 500);
+    const std::string job(200'000, 'x');
+    DWORD written = 0;
+    EXPECT_FALSE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
+    EXPECT_TRUE(CloseHandle(handle_));
+    handle_ = INVALID_HANDLE_VALUE;
+    const std::string printed = ReadFor(connection, job.size(), 2000);
+    EXPECT_EQ(printed.size(), written) << "the printer got bytes after the failed job's close";
+
+    handle_ = Open(printer.Port());
+    ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << TextOf(GetLastError());
+    const int next = printer.Accept();
+    ASSERT_GE(next, 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFor(next, job.size() + 1, 5000); });
+    SetTimeouts(0, 5000);
+    EXPECT_TRUE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
+    EXPECT_TRUE(CloseHandle(handle_));
+    handle_ = INVALID_HANDLE_VALUE;
+    reader.join();
+    EXPECT_EQ(received, job);
+    char after = 0;
+    EXPECT_EQ(::read(next, &after, 1), 0) << "a finished job ends with the connection's end, "
+                                             "not a reset";
+}
+
 TEST_F(RawTcpPort, APrinterClosingTheConnectionIsAHangUp) {
     LoopbackPrinter printer;
     handle_ = Open(printer.Port());

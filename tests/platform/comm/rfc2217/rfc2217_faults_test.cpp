@@ -2,12 +2,15 @@
 // make on request (refusing the option, silence, a broken stream), each a clear failure
 // within a bounded time.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <thread>
 
 #include "platform/comm/comm.h"
 #include "platform/comm/posix/rfc2217_session.h"
@@ -53,9 +56,26 @@ class BehavingServer {
     uint16_t Port() const { return server_.Port(); }
     // Answers to line settings (rate, data size, parity, stop size, flow) sent so far.
     int LineAnswers() const { return lineAnswers_; }
+    // While paused the server reads nothing, so the client's writes fill the sockets.
+    void Pause() { paused_ = true; }
+    void Resume() { paused_ = false; }
+    // Data bytes read so far, and raw bytes waiting in the server's receive queue.
+    size_t DataReceived() const { return dataReceived_; }
+    int Unread() const {
+        int queued = -1;
+        ::ioctl(client_, FIONREAD, &queued);
+        return queued;
+    }
+    // True once the client's end is closed and all of it read.
+    bool Ended() const { return ended_; }
 
   private:
     void Serve(int client) {
+        client_ = client;
+        Read(client);
+        ended_ = true;
+    }
+    void Read(int client) {
         Bytes hello;
         AppendNegotiation(hello, kDo, kOptionComPort);
         AppendNegotiation(hello, kWill, kOptionBinary);
@@ -65,6 +85,10 @@ class BehavingServer {
         Decoder decoder;
         bool sentAfter = false;
         while (!stop_) {
+            if (paused_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             pollfd watched{client, POLLIN, 0};
             if (::poll(&watched, 1, 50) <= 0) continue;
             uint8_t raw[1024];
@@ -73,6 +97,7 @@ class BehavingServer {
             Bytes data;
             std::vector<Message> messages;
             decoder.Feed(std::span<const uint8_t>(raw, static_cast<size_t>(n)), &data, &messages);
+            dataReceived_ += data.size();
             for (const Message& message : messages) {
                 if (message.kind == Message::Kind::kSubnegotiation) Answer(client, message);
             }
@@ -128,6 +153,10 @@ class BehavingServer {
     const Behaviour behaviour_;
     std::atomic<bool> stop_ = false;
     std::atomic<int> lineAnswers_ = 0;
+    std::atomic<bool> paused_ = false;
+    std::atomic<size_t> dataReceived_ = 0;
+    std::atomic<int> client_ = -1;
+    std::atomic<bool> ended_ = false;
     ScriptedServer server_{[this](int client) { Serve(client); }};  // last: joined first
 };
 
@@ -375,6 +404,44 @@ TEST_F(ScriptedNetworkPort, AMisbehavingServerLeavesTheDataAndTheLineRight) {
         CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
     }
+}
+
+// A job whose write timed out was reported failed: what it left in the socket must not
+// reach the server after the close, as a serial line's close drops its unsent output.
+// A job that was written, closed at once, still arrives whole.
+TEST_F(ScriptedNetworkPort, OnlyAFailedJobLosesItsTailAtTheClose) {
+    {
+        BehavingServer server;
+        handle_ = Open(server.Port());
+        ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+        const std::string job(4 << 20, 'a');
+        DWORD written = 0;
+        ASSERT_TRUE(
+            WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
+        EXPECT_TRUE(CloseHandle(handle_));
+        handle_ = INVALID_HANDLE_VALUE;
+        EXPECT_TRUE(WaitFor([&] { return server.Ended(); }));
+        EXPECT_EQ(server.DataReceived(), job.size()) << "a finished job lost bytes";
+    }
+    BehavingServer server;
+    handle_ = Open(server.Port());
+    ASSERT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+    COMMTIMEOUTS timeouts{0, 0, 0, 0, 500};
+    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
+    server.Pause();
+    // More than both sockets' buffers can hold.
+    const std::string job(16 << 20, 'x');
+    DWORD written = 0;
+    EXPECT_FALSE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
+    const size_t arrived = server.DataReceived() + static_cast<size_t>(server.Unread());
+    EXPECT_TRUE(CloseHandle(handle_));
+    handle_ = INVALID_HANDLE_VALUE;
+    server.Resume();
+    EXPECT_TRUE(WaitFor([&] { return server.Ended(); }));
+    EXPECT_LE(server.DataReceived(), arrived) << "the failed job's tail arrived after the close";
+    std::printf("failed job: %zu bytes had arrived at the close, %zu in all\n", arrived,
+                server.DataReceived());
 }
 
 // The client's socket fills while the server reads nothing: a send that ends inside a
