@@ -54,15 +54,14 @@ int List(std::ostream& out) {
     }
     // Which device each present one is (a USB adapter's chip and serial number, a
     // printer's maker and model), in a column of its own when there is any to show.
-    std::vector<std::string> about;
-    for (const DeviceEntry& entry : entries)
-        about.push_back(entry.present ? comm::DescribeDeviceNode(entry.target) : "");
-    const bool anyAbout = std::any_of(about.begin(), about.end(),
-                                      [](const std::string& text) { return !text.empty(); });
+    std::vector<std::pair<const DeviceEntry*, std::string>> rows;
+    bool anyAbout = false;
     size_t nameWidth = 4, targetWidth = 6;
     for (const DeviceEntry& entry : entries) {
         nameWidth = std::max(nameWidth, entry.name.size());
         targetWidth = std::max(targetWidth, entry.target.size());
+        rows.emplace_back(&entry, entry.present ? comm::DescribeDeviceNode(entry.target) : "");
+        anyAbout = anyAbout || !rows.back().second.empty();
     }
     auto row = [&](const std::string& name, const std::string& target, const std::string& origin,
                    const std::string& present, const std::string& device) {
@@ -73,10 +72,9 @@ int List(std::ostream& out) {
         out << "\n";
     };
     row("NAME", "TARGET", "ORIGIN", "PRESENT", anyAbout ? "DEVICE" : "");
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const DeviceEntry& entry = entries[i];
-        row(entry.name, entry.target, entry.automatic ? "automatic" : "explicit",
-            entry.present ? "yes" : "no", about[i]);
+    for (const auto& [entry, device] : rows) {
+        row(entry->name, entry->target, entry->automatic ? "automatic" : "explicit",
+            entry->present ? "yes" : "no", device);
     }
     for (const DeviceEntry& entry : entries) {
         if (!entry.present) continue;
