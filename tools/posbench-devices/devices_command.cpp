@@ -44,7 +44,10 @@ void SayAccess(const std::string& node, std::ostream& out) {
     if (const auto problem = AccessProblem(node)) out << "  " << *problem << "\n";
 }
 
-int List(std::ostream& out) {
+}  // namespace
+
+int RunListCommand(std::ostream& out,
+                   const std::function<std::string(const std::string& target)>& describe) {
     const std::vector<DeviceEntry> entries = comm::ListDeviceEntries();
     out << "Device names in " << comm::DeviceNamespaceDir()
         << (comm::IsPrivateNamespace() ? "\n" : " and the machine's own ports\n");
@@ -60,7 +63,7 @@ int List(std::ostream& out) {
     for (const DeviceEntry& entry : entries) {
         nameWidth = std::max(nameWidth, entry.name.size());
         targetWidth = std::max(targetWidth, entry.target.size());
-        rows.emplace_back(&entry, entry.present ? comm::DescribeDeviceNode(entry.target) : "");
+        rows.emplace_back(&entry, entry.present ? describe(entry.target) : "");
         anyAbout = anyAbout || !rows.back().second.empty();
     }
     auto row = [&](const std::string& name, const std::string& target, const std::string& origin,
@@ -83,6 +86,8 @@ int List(std::ostream& out) {
     }
     return 0;
 }
+
+namespace {
 
 int Add(const std::string& name, const std::string& target, std::ostream& out, std::ostream& err) {
     if (!comm::IsValidEntryName(name)) {
@@ -170,7 +175,10 @@ int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, s
         }
         return RunCheckCommand(rest, out, err);
     }
-    if (command == "list" && args.size() == 1) return List(out);
+    if (command == "list" && args.size() == 1) {
+        return RunListCommand(
+            out, [](const std::string& target) { return comm::DescribeDeviceNode(target); });
+    }
     if (command == "add" && args.size() == 3) return Add(args[1], args[2], out, err);
     if (command == "remove" && args.size() == 2) return Remove(args[1], out, err);
     if (command == "which" && args.size() == 2) return Which(args[1], out, err);

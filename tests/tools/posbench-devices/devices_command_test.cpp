@@ -81,6 +81,32 @@ TEST_F(DevicesCommand, ListShowsTargetOriginAndWhetherEachIsPresent) {
     EXPECT_THAT(Run({"which", "COM12"}).err, HasSubstr("not present now"));
 }
 
+TEST_F(DevicesCommand, ListSaysWhichDeviceEachPresentNameIsInAColumnOfItsOwn) {
+    ASSERT_EQ(Run({"add", "LPT1", pty_->SlavePath()}).code, 0);
+    ASSERT_EQ(Run({"add", "COM5", "/dev/null"}).code, 0);
+    ASSERT_EQ(Run({"add", "COM12", root_ + "/usb-adapter-port0"}).code, 0);
+    std::vector<std::string> asked;
+    const auto describe = [&](const std::string& target) {
+        asked.push_back(target);
+        return target == pty_->SlavePath() ? std::string("Acme TM-100") : std::string();
+    };
+    std::ostringstream out;
+    EXPECT_EQ(RunListCommand(out, describe), 0);
+    std::istringstream lines(out.str());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u) << out.str();
+    EXPECT_THAT(rows[1], MatchesRegex("NAME +TARGET +ORIGIN +PRESENT  DEVICE"));
+    EXPECT_THAT(rows[4],
+                MatchesRegex("LPT1 +" + pty_->SlavePath() + " +explicit +yes +Acme TM-100"));
+    // The column starts where its header does; a row with nothing to say ends at PRESENT.
+    EXPECT_EQ(rows[4].find("Acme"), rows[1].find("DEVICE")) << out.str();
+    EXPECT_THAT(rows[3], MatchesRegex("COM12 +" + root_ + "/usb-adapter-port0 +explicit +no"));
+    EXPECT_THAT(rows[2], MatchesRegex("COM5 +/dev/null +explicit +yes"));
+    // Only the present ones are looked up: an absent target may be anything.
+    EXPECT_THAT(asked, ::testing::UnorderedElementsAre(pty_->SlavePath(), "/dev/null"));
+}
+
 TEST_F(DevicesCommand, RefusesWhatTheNamespaceRefusesAndCreatesNothing) {
     const std::string file = root_ + "/notes.txt";
     std::ofstream(file) << "x";
