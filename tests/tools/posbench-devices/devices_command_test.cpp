@@ -82,9 +82,9 @@ TEST_F(DevicesCommand, ListShowsTargetOriginAndWhetherEachIsPresent) {
 }
 
 TEST_F(DevicesCommand, ListSaysWhichDeviceEachPresentNameIsInAColumnOfItsOwn) {
-    ASSERT_EQ(Run({"add", "LPT1", pty_->SlavePath()}).code, 0);
-    ASSERT_EQ(Run({"add", "COM5", "/dev/null"}).code, 0);
+    ASSERT_EQ(Run({"add", "COM5", pty_->SlavePath()}).code, 0);
     ASSERT_EQ(Run({"add", "COM12", root_ + "/usb-adapter-port0"}).code, 0);
+    ASSERT_EQ(Run({"add", "LPT1", "/dev/null"}).code, 0);
     std::vector<std::string> asked;
     const auto describe = [&](const std::string& target) {
         asked.push_back(target);
@@ -96,13 +96,14 @@ TEST_F(DevicesCommand, ListSaysWhichDeviceEachPresentNameIsInAColumnOfItsOwn) {
     std::vector<std::string> rows;
     for (std::string line; std::getline(lines, line);) rows.push_back(line);
     ASSERT_EQ(rows.size(), 5u) << out.str();
+    // A column of its own although the last row has nothing to say.
     EXPECT_THAT(rows[1], MatchesRegex("NAME +TARGET +ORIGIN +PRESENT  DEVICE"));
-    EXPECT_THAT(rows[4],
-                MatchesRegex("LPT1 +" + pty_->SlavePath() + " +explicit +yes +Acme TM-100"));
+    EXPECT_THAT(rows[2],
+                MatchesRegex("COM5 +" + pty_->SlavePath() + " +explicit +yes +Acme TM-100"));
     // The column starts where its header does; a row with nothing to say ends at PRESENT.
-    EXPECT_EQ(rows[4].find("Acme"), rows[1].find("DEVICE")) << out.str();
+    EXPECT_EQ(rows[2].find("Acme"), rows[1].find("DEVICE")) << out.str();
     EXPECT_THAT(rows[3], MatchesRegex("COM12 +" + root_ + "/usb-adapter-port0 +explicit +no"));
-    EXPECT_THAT(rows[2], MatchesRegex("COM5 +/dev/null +explicit +yes"));
+    EXPECT_THAT(rows[4], MatchesRegex("LPT1 +/dev/null +explicit +yes"));
     // Only the present ones are looked up: an absent target may be anything.
     EXPECT_THAT(asked, ::testing::UnorderedElementsAre(pty_->SlavePath(), "/dev/null"));
 }
