@@ -146,8 +146,13 @@ TEST_F(DevicesCommand, RemoveTakesTheNameAwayOnceAndAWrongCommandLineIsAUsageErr
     EXPECT_EQ(again.code, 1);
     EXPECT_THAT(again.err, HasSubstr("there is no entry COM5"));
 
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"lst"}, {"add", "COM5"}, {"remove"}, {"which", "COM5", "COM6"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"lst"},
+                                               {"list", "COM5"},
+                                               {"add", "COM5"},
+                                               {"remove"},
+                                               {"which", "COM5", "COM6"}}) {
         const Result result = Run(args);
         EXPECT_EQ(result.code, 2);
         EXPECT_THAT(result.err, HasSubstr("usage: posbench-devices"));
