@@ -21,8 +21,8 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
-#include "tests/kernel/host_channel.h"
-#include "tests/kernel/open_at_line.h"
+#include "tests/support/host_channel.h"
+#include "tests/support/open_at_line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // an advisory lock on it, so the tools, which take the same lock, refuse to open it.
 #include <string>
 
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 
 namespace posbench::line {
 
@@ -23,6 +23,8 @@ class AttachedTty {
     // pseudo-terminal holds no framing) is no failure: Notes() says what it kept.
     bool Open(const std::string& path, const LineSettings& line, std::string* error);
     void Close();
+    // The last Open failed for a path that opened but is no terminal.
+    bool NotATerminal() const { return m_notATerminal; }
 
     int Fd() const { return m_fd; }
     // Hands the descriptor (and the lock with it) to the caller, who closes it.
@@ -37,13 +39,16 @@ class AttachedTty {
 
   private:
     int m_fd = -1;
+    bool m_notATerminal = false;
     std::string m_path;
     std::string m_notes;
 };
 
 // What a device prints when its attached terminal hangs up (an adapter pulled out, the
 // other end of a pseudo-terminal closed): it then ends, since a terminal that comes back
-// may come back under another name.
+// may come back under another name. The reason alone, for a log that names the terminal
+// already, and the whole message.
+inline constexpr char kHungUp[] = "hung up (adapter pulled out, or the other end closed): ending";
 std::string HungUpMessage(const std::string& path);
 
 }  // namespace posbench::line

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 #include "platform/comm/telnet_com_port.h"
 
 namespace posbench::line {

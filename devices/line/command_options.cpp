@@ -1,5 +1,7 @@
 #include "devices/line/command_options.h"
 
+#include "platform/comm/device_namespace.h"
+
 namespace posbench::line {
 
 bool TakeCount(const std::string& option, const std::string& value, long& count,
@@ -27,6 +29,26 @@ bool TakeDeviceName(const std::string& arg, std::string& name, std::string& erro
         return false;
     }
     name = arg;
+    return true;
+}
+
+bool CheckDeviceName(const std::string& name, const NetworkLineOptions& network,
+                     std::string& error) {
+    const bool attached = !network.attach.empty();
+    if (name.empty() && !attached) {
+        error = "no device name";
+        return false;
+    }
+    if (!name.empty() && attached) {
+        error = "--attach takes no NAME: the tool opens the other end of the line";
+        return false;
+    }
+    if (!attached && !posbench::comm::IsValidEntryName(name)) {
+        error = "'" + name +
+                "' cannot name a device: a name is not empty, does not start with '.' and "
+                "holds no '/', '\\', '..' or NUL";
+        return false;
+    }
     return true;
 }
 

@@ -83,6 +83,12 @@ CommandOption<Options> PortFlagOption(const char* name, Given given, Port port) 
 // starts with '-' and is in no table is an unknown option.
 bool TakeDeviceName(const std::string& arg, std::string& name, std::string& error);
 
+// The device's NAME and --attach, the same for every device: a NAME unless it attaches
+// to a terminal, none then, and one the namespace can hold (not empty, not starting with
+// '.', no '/', '\\', ".." or NUL). False with the reason.
+bool CheckDeviceName(const std::string& name, const NetworkLineOptions& network,
+                     std::string& error);
+
 // Reads a whole command line: each word is a network line option, an option of the
 // table, or the device's name. False with the reason at the first word that is none of
 // them; whether a name must be given is the device's to check.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 
 namespace posbench::line {
 

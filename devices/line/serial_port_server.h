@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 
 namespace posbench::line {
 

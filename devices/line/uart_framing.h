@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 
 namespace posbench::line {
 

@@ -4,7 +4,6 @@
 
 #include "devices/line/command_options.h"
 #include "devices/virtual-printer/printer_model.h"
-#include "platform/comm/device_namespace.h"
 
 namespace posbench::vprinter {
 const std::string kPrinterUsage =
@@ -119,19 +118,8 @@ bool ParsePrinterOptions(const std::vector<std::string>& args, PrinterOptions& o
     if (!posbench::line::ParseCommandLine(PrinterCommandOptions(), args, options, options.network,
                                           options.name, error))
         return false;
+    if (!posbench::line::CheckDeviceName(options.name, options.network, error)) return false;
     const bool attached = !options.network.attach.empty();
-    if (options.name.empty() && !attached) {
-        error = "no device name";
-        return false;
-    }
-    if (!options.name.empty() && attached) {
-        error = "--attach takes no NAME: the tool opens the other end of the line";
-        return false;
-    }
-    if (!attached && !posbench::comm::IsValidDeviceName(options.name)) {
-        error = options.name + " cannot name a device";
-        return false;
-    }
     if (!options.tcp) return posbench::line::CheckNetworkLineOptions(options.network, error);
     if (options.network.serve) {
         error = "--tcp and --rfc2217 are two ways to serve: give one";

@@ -25,6 +25,8 @@ class PrinterReadiness {
     // When the busy spell ends; only while busy.
     std::int64_t BusyUntil() const { return m_busyUntil; }
     bool Busy() const { return m_busy; }
+    // Off from the start, or since it read its offlineAfter bytes.
+    bool Offline() const { return m_offline; }
 
   private:
     bool m_offline;

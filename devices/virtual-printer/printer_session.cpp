@@ -1,7 +1,8 @@
 #include "devices/virtual-printer/printer_session.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <utility>
 
 #include "devices/virtual-printer/command_log.h"
@@ -12,6 +13,20 @@ namespace posbench::vprinter {
 namespace {
 // Commands kept for Commands(); the log has them all.
 constexpr size_t kMaxKeptCommands = 100000;
+
+bool WriteText(const std::string& path, const std::string& text, std::string* error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written =
+        file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int why = errno;
+    if (file != nullptr && std::fclose(file) != 0 && written) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!written) *error = "cannot write " + path + ": " + std::strerror(why);
+    return written;
+}
+
 }  // namespace
 
 PrinterSession::PrinterSession(std::string outDir, std::ostream* log, const PrinterModel& model,
@@ -80,19 +95,14 @@ void PrinterSession::EndReceipt(const char* why) {
     if (m_outDir.empty()) return;
     const std::string name = "receipt-" + std::to_string(m_receiptTexts.size());
     const std::string base = m_outDir + "/" + name;
-    std::string error;
-    const bool saved = SavePng(DrawReceipt(receipt, m_glyphs), base + ".png", &error);
-    std::ofstream text(base + ".txt", std::ios::binary);
-    text << m_receiptTexts.back();
-    text.close();
-    const bool indexed = m_index.Add(name + ".png", why, ticketLog);
+    // Each file is written even when one before failed; the first failure is logged.
+    std::string errors[3];
+    const bool saved = SavePng(DrawReceipt(receipt, m_glyphs), base + ".png", &errors[0]);
+    const bool written = WriteText(base + ".txt", m_receiptTexts.back(), &errors[1]);
+    const bool indexed = m_index.Add(name + ".png", why, ticketLog, &errors[2]);
     if (!m_log) return;
-    if (!saved || !text || !indexed) {
-        *m_log << "error: "
-               << (!error.empty() ? error
-                   : !text        ? "cannot write " + base + ".txt"
-                                  : "cannot write " + m_outDir + "/tickets.html")
-               << '\n';
+    if (!saved || !written || !indexed) {
+        *m_log << "error: " << errors[!saved ? 0 : !written ? 1 : 2] << '\n';
         return;
     }
     *m_log << "receipt " << m_receiptTexts.size() << " (" << why << "): " << base << ".png, "

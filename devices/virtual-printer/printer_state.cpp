@@ -30,4 +30,12 @@ std::uint8_t StatusAnswer(const PrinterState& state, int question) {
     return answer;
 }
 
+std::uint8_t PrinterClassStatus(const PrinterState& state, bool offline) {
+    std::uint8_t status = kClassSelected | kClassNoError;
+    if (state.paper == Paper::kOut) status |= kClassPaperEmpty;
+    if (state.coverOpen || state.cutterError) status &= ~kClassNoError;
+    if (offline) status &= ~kClassSelected;
+    return status;
+}
+
 }  // namespace posbench::vprinter

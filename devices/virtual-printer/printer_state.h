@@ -21,4 +21,13 @@ struct PrinterState {
 // 4 roll paper sensor); bits 1 and 4 are always set.
 std::uint8_t StatusAnswer(const PrinterState& state, int question);
 
+// The port status a printer-class device reports to its host (the IEEE 1284 bits that
+// USB printers carry): paper out sets paper empty (0x20), an open cover or an error
+// clears no error (0x08), and a printer that is off (offline: it does not read) clears
+// selected (0x10).
+inline constexpr std::uint8_t kClassPaperEmpty = 0x20;
+inline constexpr std::uint8_t kClassSelected = 0x10;
+inline constexpr std::uint8_t kClassNoError = 0x08;
+std::uint8_t PrinterClassStatus(const PrinterState& state, bool offline);
+
 }  // namespace posbench::vprinter

@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace posbench::vprinter {
 namespace {
@@ -136,15 +138,17 @@ GrayImage DrawReceipt(const Receipt& receipt, GlyphCache& glyphs) {
 bool SavePng(const GrayImage& image, const std::string& path, std::string* error) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        if (error) *error = "cannot create " + path;
+        if (error) *error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        const int why = errno;
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        if (error) *error = "cannot write " + path;
+        if (error)
+            *error = "cannot write " + path + (why ? ": " + std::string(std::strerror(why)) : "");
         return false;
     }
     png_init_io(png, file);
@@ -159,7 +163,9 @@ bool SavePng(const GrayImage& image, const std::string& path, std::string* error
         png_write_row(png, image.pixels.data() + static_cast<size_t>(y) * image.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    if (std::fclose(file) == 0) return true;
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
 }
 
 }  // namespace posbench::vprinter

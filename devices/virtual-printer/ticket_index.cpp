@@ -1,6 +1,8 @@
 #include "devices/virtual-printer/ticket_index.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace posbench::vprinter {
@@ -43,7 +45,7 @@ std::string EscapeHtml(const std::string& text) {
 }
 
 bool TicketIndex::Add(const std::string& imageName, const std::string& why,
-                      const std::vector<std::string>& log) {
+                      const std::vector<std::string>& log, std::string* error) {
     Ticket ticket{++m_count, imageName, why, log, 0};
     if (ticket.log.size() > kMaxLogLines) {
         ticket.dropped = ticket.log.size() - kMaxLogLines;
@@ -55,7 +57,12 @@ bool TicketIndex::Add(const std::string& imageName, const std::string& why,
     // Written beside the page and renamed over it, so a browser never reads half a page.
     const std::string path = m_outDir + "/tickets.html";
     const std::string partial = path + ".part";
+    auto fail = [&](const std::string& what, int why) {
+        if (error) *error = "cannot write " + what + ": " + std::strerror(why);
+        return false;
+    };
     std::ofstream page(partial, std::ios::binary | std::ios::trunc);
+    if (!page.is_open()) return fail(partial, errno);
     page << kHead << "<h1>" << m_count << " ticket" << (m_count == 1 ? "" : "s")
          << ", newest first</h1>\n";
     for (size_t i = m_tickets.size(); i-- > 0;) {
@@ -69,8 +76,9 @@ bool TicketIndex::Add(const std::string& imageName, const std::string& why,
     }
     page << "</body></html>\n";
     page.close();
-    if (!page) return false;
-    return std::rename(partial.c_str(), path.c_str()) == 0;
+    if (!page) return fail(partial, errno);
+    if (std::rename(partial.c_str(), path.c_str()) != 0) return fail(path, errno);
+    return true;
 }
 
 }  // namespace posbench::vprinter

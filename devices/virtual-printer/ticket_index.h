@@ -17,9 +17,10 @@ class TicketIndex {
     explicit TicketIndex(std::string outDir) : m_outDir(std::move(outDir)) {}
 
     // Adds a ticket (its image file name inside the folder and its log lines) and
-    // rewrites the page; false when the page could not be written.
+    // rewrites the page; false when the page could not be written, *error then saying
+    // why in the system's words.
     bool Add(const std::string& imageName, const std::string& why,
-             const std::vector<std::string>& log);
+             const std::vector<std::string>& log, std::string* error = nullptr);
 
   private:
     struct Ticket {

@@ -11,9 +11,9 @@
 #include <iostream>
 
 #include "devices/line/attached_tty.h"
+#include "devices/line/device_name.h"
 #include "devices/virtual-scale/scale_options.h"
 #include "devices/virtual-scale/virtual_scale.h"
-#include "platform/comm/device_namespace.h"
 
 namespace {
 
@@ -57,14 +57,13 @@ int main(int argc, char** argv) {
     VirtualScale scale(options.name, options.settings, &std::cout, options.line);
     if (!scale.Start(&error)) {
         std::cerr << "virtual-scale: " << error << "\n";
-        return 1;
+        return scale.NameTaken() ? 2 : 1;
     }
     const bool attached = !options.line.network.attach.empty();
     if (attached) {
         std::cout << "scale on " << scale.SlavePath() << ": " << scale.LineNotes() << std::endl;
     } else {
-        std::cout << options.name << " -> " << scale.SlavePath() << " (namespace "
-                  << posbench::comm::DeviceNamespaceDir() << ")" << std::endl;
+        std::cout << posbench::line::NamedLine(options.name, scale.SlavePath()) << std::endl;
     }
     if (options.line.network.serve) {
         std::cout << options.name << " line " << posbench::line::Describe(options.line.network.line)
@@ -87,6 +86,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::cout << options.name << " removed" << std::endl;
+    std::cout << posbench::line::EndOfNameLine(options.name, scale.NameRemoved()) << std::endl;
     return 0;
 }

@@ -92,15 +92,7 @@ bool ParseScaleOptions(const std::vector<std::string>& args, ScaleOptions& optio
     if (!posbench::line::ParseCommandLine(ScaleCommandOptions(), args, options,
                                           options.line.network, options.name, error))
         return false;
-    const bool attached = !options.line.network.attach.empty();
-    if (options.name.empty() && !attached) {
-        error = "no device name";
-        return false;
-    }
-    if (!options.name.empty() && attached) {
-        error = "--attach takes no NAME: the tool opens the other end of the line";
-        return false;
-    }
+    if (!posbench::line::CheckDeviceName(options.name, options.line.network, error)) return false;
     if (!posbench::line::CheckNetworkLineOptions(options.line.network, error)) return false;
     if (options.line.needDtr && !options.line.network.serve) {
         error = "--need-dtr needs --rfc2217: a pseudo-terminal carries no DTR";

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +12,6 @@
 #include <utility>
 
 #include "devices/line/attached_tty.h"
-#include "platform/comm/device_namespace.h"
 
 namespace posbench::vscale {
 
@@ -60,85 +58,41 @@ VirtualScale::VirtualScale(std::string name, ScaleSettings settings, std::ostrea
       m_settings(settings),
       m_responder(settings),
       m_log(log),
-      m_line(std::move(line)) {}
+      m_lineOptions(std::move(line)) {}
 
 VirtualScale::~VirtualScale() {
     Stop();
 }
 
 bool VirtualScale::Start(std::string* error) {
-    const bool attached = !m_line.network.attach.empty();
-    if (!attached && !posbench::comm::IsValidDeviceName(m_name)) {
-        if (error != nullptr) *error = "bad device name " + m_name;
-        return false;
-    }
-    const bool opened = attached               ? OpenAttachedTty(error)
-                        : m_line.network.serve ? OpenNetworkLine(error)
-                                               : OpenTerminal(error);
-    if (!opened) {
+    posbench::line::DeviceLineRequest request;
+    request.network = m_lineOptions.network;
+    request.deviceNoun = "scale";
+    request.requireDtr = m_lineOptions.needDtr;
+    request.log = [this](const std::string& line) { Log(line); };
+    m_line = posbench::line::OpenDeviceLine(request, error);
+    if (!m_line) {
         Stop();
         return false;
     }
+    m_slavePath = m_line->Target();
+    if (!m_line->Named()) m_lineNotes = m_line->LineNote();
+    m_master = m_line->Fd();
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
         if (error != nullptr) *error = std::string("pipe: ") + std::strerror(errno);
         Stop();
         return false;
     }
-    std::string why;
-    if (!attached && !posbench::comm::RegisterDevice(m_name, m_slavePath, &why)) {
-        if (error != nullptr) *error = "cannot register " + m_name + ": " + why;
-        Stop();
-        return false;
+    if (m_line->Named()) {
+        const auto made = m_entry.Make(m_name, m_slavePath, error);
+        m_nameTaken = made == posbench::line::DeviceName::Made::kTaken;
+        if (made != posbench::line::DeviceName::Made::kMade) {
+            Stop();
+            return false;
+        }
     }
-    m_registered = !attached;
     m_thread = std::thread([this] { Serve(); });
-    return true;
-}
-
-bool VirtualScale::OpenTerminal(std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error != nullptr) *error = what + ": " + std::strerror(errno);
-        return false;
-    };
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_master < 0) return fail("posix_openpt");
-    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return fail("unlockpt");
-    char path[128];
-    if (::ptsname_r(m_master, path, sizeof path) != 0) return fail("ptsname");
-    m_slavePath = path;
-    // Raw on both sides, so no echo and no CR or LF translation. Modes set through the
-    // master apply to the other end. No descriptor of that end stays here: a tool refuses
-    // a line that another process has open.
-    termios raw{};
-    if (::tcgetattr(m_master, &raw) == 0) {
-        ::cfmakeraw(&raw);
-        ::tcsetattr(m_master, TCSANOW, &raw);
-    }
-    return true;
-}
-
-bool VirtualScale::OpenNetworkLine(std::string* error) {
-    posbench::line::SerialPortServerConfig config;
-    config.listenAddress = m_line.network.listenAddress;
-    config.port = m_line.network.port;
-    config.deviceLine = m_line.network.line;
-    config.deviceNoun = "scale";
-    config.requireDtr = m_line.needDtr;
-    m_server = std::make_unique<posbench::line::SerialPortServer>(
-        config, [this](const std::string& line) { Log(line); });
-    if (!m_server->Start(error)) return false;
-    m_master = m_server->TakeDeviceFd();
-    m_slavePath = m_server->Url();
-    return true;
-}
-
-bool VirtualScale::OpenAttachedTty(std::string* error) {
-    posbench::line::AttachedTty tty;
-    if (!tty.Open(m_line.network.attach, m_line.network.line, error)) return false;
-    m_slavePath = tty.Path();
-    m_lineNotes = tty.Notes();
-    m_master = tty.Release();
     return true;
 }
 
@@ -148,13 +102,10 @@ void VirtualScale::Stop() {
         [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &stop, 1);
         m_thread.join();
     }
-    if (m_registered) {
-        posbench::comm::UnregisterDevice(m_name);
-        m_registered = false;
-    }
-    // The port goes first, so the tool is not told that the scale hung up.
-    if (m_server) m_server->Stop();
-    for (int* fd : {&m_master, &m_stopPipe[0], &m_stopPipe[1]}) {
+    if (m_entry.IsMade()) m_nameRemoved = m_entry.Remove();
+    if (m_line) m_line->Close();
+    m_master = -1;
+    for (int* fd : {&m_stopPipe[0], &m_stopPipe[1]}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
@@ -177,8 +128,8 @@ void VirtualScale::Serve() {
         char buffer[256];
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-        if (n <= 0 && !m_line.network.attach.empty()) {
-            Log(posbench::line::HungUpMessage(m_slavePath));
+        if (n <= 0 && m_line->Lost() == posbench::line::LineLoss::kLineGone) {
+            Log(posbench::line::kHungUp);
             m_lineLost = true;
             m_hungUp = true;
             return;
@@ -267,7 +218,7 @@ void VirtualScale::Log(const std::string& line) {
 void VirtualScale::HangUp() {
     Sleep(kHangUpGraceMs);
     Log("hang-up after " + std::to_string(m_sent) + " bytes");
-    ::close(m_master);
+    m_line->HangUp();
     m_master = -1;
     m_hungUp = true;
 }

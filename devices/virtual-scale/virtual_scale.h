@@ -12,7 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "devices/line/serial_port_server.h"
+#include "devices/line/device_line.h"
+#include "devices/line/device_name.h"
 #include "devices/virtual-scale/nci_responder.h"
 #include "devices/virtual-scale/scale_options.h"
 #include "devices/virtual-scale/scale_settings.h"
@@ -42,13 +43,14 @@ class VirtualScale {
     // hung up (LineLost then too).
     bool HungUp() const { return m_hungUp; }
     bool LineLost() const { return m_lineLost; }
+    // Start failed because another entry holds the name.
+    bool NameTaken() const { return m_nameTaken; }
+    // After Stop: its entry was removed (false when it had been changed meanwhile).
+    bool NameRemoved() const { return m_nameRemoved; }
     // What the attached terminal made of the line (empty without --attach).
     const std::string& LineNotes() const { return m_lineNotes; }
 
   private:
-    bool OpenTerminal(std::string* error);
-    bool OpenNetworkLine(std::string* error);
-    bool OpenAttachedTty(std::string* error);
     void Serve();
     bool SendReply(const std::string& reply);
     bool WriteAll(const char* data, std::size_t length);
@@ -61,14 +63,16 @@ class VirtualScale {
     ScaleSettings m_settings;
     NciResponder m_responder;
     std::ostream* m_log;
-    ScaleLine m_line;
-    std::unique_ptr<posbench::line::SerialPortServer> m_server;
+    ScaleLine m_lineOptions;
+    std::unique_ptr<posbench::line::DeviceLine> m_line;
     std::mutex m_logLock;  // the network line logs from its own thread
     std::string m_slavePath;
     std::string m_lineNotes;
     int m_master = -1;
     int m_stopPipe[2] = {-1, -1};
-    bool m_registered = false;
+    posbench::line::DeviceName m_entry;
+    bool m_nameTaken = false;
+    bool m_nameRemoved = false;
     std::atomic<long> m_sent{0};
     std::atomic<bool> m_hungUp{false};
     std::atomic<bool> m_lineLost{false};

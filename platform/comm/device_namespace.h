@@ -10,8 +10,8 @@
 //   names no device, so no text can reach a path outside it.
 // - An entry whose target is gone (an adapter unplugged) is not listed and does not
 //   open; one whose target is a file or folder is never listed.
-// - Only the default namespace also holds the machine's own serial devices, added
-//   automatically (serial_device_scan.h), and an explicit entry of the same name wins.
+// - Only the default namespace also holds the machine's own serial and printer-class devices,
+//   added automatically (serial_device_scan.h), and an explicit entry of the same name wins.
 //   A namespace named by $POSBENCH_DEVICES holds exactly its entries: tests and the demo
 //   always use one of their own.
 // - A target of the form rfc2217://HOST:PORT names a network serial port, and one of the
@@ -85,6 +85,24 @@ bool RegisterDevice(const std::string& name, const std::string& target, std::str
 
 // Removes the entry for name, if it is there.
 bool UnregisterDevice(const std::string& name);
+
+// What a program that serves a device under a name while it runs (a virtual device) gets
+// from ClaimDeviceName.
+struct NameClaim {
+    enum Result { kMade, kTaken, kFailed } result = kFailed;
+    std::string stored;        // kMade: the target as the entry holds it
+    std::string holder;        // kTaken: the entry that holds the name, as it is spelt
+    std::string holderTarget;  // and what it points at ("" for no link)
+    std::string error;         // kFailed: the reason
+};
+
+// Creates the entry name -> target only while no entry of that name, in any spelling, is
+// there: an entry someone else made is never replaced, even one made at the same moment.
+NameClaim ClaimDeviceName(const std::string& name, const std::string& target);
+
+// Removes the entry name only while it still points at stored (NameClaim::stored): an
+// entry that was replaced or made again since is left as it is. True when it removed it.
+bool ReleaseDeviceName(const std::string& name, const std::string& stored);
 
 // Every name whose target exists, explicit entries first, then automatic ones not
 // shadowed by an explicit entry. Each group is in name order without regard to case,

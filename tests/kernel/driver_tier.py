@@ -2,9 +2,11 @@
 """Boots Debian's kernel under QEMU and runs a program of the build in the guest, on
 real kernel serial drivers: a 16550A UART as the guest's ttyS1 (8250 driver), a second
 one as ttyS2 whose CTS is always low (a printer that is off), and an emulated FTDI
-adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0. The guest's dummy_hcd
-carries the USB serial devices the guest program makes itself (cdc_acm, cp210x, ch341,
-pl2303: tests/kernel/usb_serial_device.h).
+adapter as its ttyUSB0 (ftdi_sio). The guest's console is ttyS0. A parallel port
+(parport_pc, lp) is its /dev/lp0, whose far end is the file parallel-port.bin of the
+output folder. The guest's dummy_hcd carries the USB devices the guest program makes
+itself: the USB serial devices (cdc_acm, cp210x, ch341, pl2303:
+tests/kernel/usb_serial_device.h) and a USB printer (usblp).
 
 driver_tier.py BUILD_DIR PROGRAM [ARGS...]
 
@@ -251,6 +253,8 @@ def qemu_command(kernel, initramfs, out_dir, qmp_path, accel, held_line):
             "-chardev", "serial,id=s2,path=" + held_line, "-serial", "chardev:s2",
             "-device", "qemu-xhci,id=xhci",
             "-chardev", "pty,id=u1", "-device", USB_DEVICE,
+            "-chardev", "file,id=p1,path=" + os.path.join(out_dir, "parallel-port.bin"),
+            "-parallel", "chardev:p1",
             "-virtfs", "local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap",
             "-virtfs", "local,path=%s,mount_tag=out,security_model=none" % out_dir,
             "-qmp", "unix:%s,server=on,wait=off" % qmp_path]

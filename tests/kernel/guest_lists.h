@@ -23,15 +23,20 @@ inline bool Listed(unsigned number) {
     return std::find(ports.begin(), ports.end(), number) != ports.end();
 }
 
-// What `posbench-devices list` prints.
-inline std::string DevicesList() {
+// What `posbench-devices ARGS` prints on its standard output.
+inline std::string DevicesTool(const std::string& args) {
     std::string text;
-    FILE* out = ::popen(POSBENCH_DEVICES_TOOL " list", "r");
+    FILE* out = ::popen((POSBENCH_DEVICES_TOOL " " + args).c_str(), "r");
     if (out == nullptr) return text;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
     ::pclose(out);
     return text;
+}
+
+// What `posbench-devices list` prints.
+inline std::string DevicesList() {
+    return DevicesTool("list");
 }
 
 // Whether the list has a row "NAME  TARGET  automatic  yes".

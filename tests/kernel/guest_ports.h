@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/comm/device_namespace.h"
-#include "tests/kernel/host_channel.h"
+#include "tests/support/host_channel.h"
 #include "tests/support/timing.h"
 
 namespace posbench::kernel {

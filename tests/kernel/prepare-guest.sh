@@ -28,6 +28,8 @@ modules="usb-common usbcore xhci-hcd xhci-pci usbserial ftdi_sio
   configfs udc-core libcomposite dummy_hcd u_serial usb_f_acm usb_f_fs cdc-acm cp210x ch341 pl2303 usbmon
   virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
   netfs fscache 9pnet 9pnet_virtio 9p"
+# A USB printer made of a printer gadget on dummy_hcd, and a parallel port.
+modules="$modules usb_f_printer usblp parport parport_pc lp"
 initramfs="$work/initramfs-$version.cpio.gz"
 if [ ! -f "$initramfs" ] || [ "$here/guest-init.sh" -nt "$initramfs" ] || [ "$0" -nt "$initramfs" ]; then
   tree=$(mktemp -d)

@@ -11,7 +11,7 @@
 
 #include "platform/comm/comm.h"
 #include "tests/kernel/guest_ports.h"
-#include "tests/kernel/open_at_line.h"
+#include "tests/support/open_at_line.h"
 #include "tests/platform/comm/read_timeout_cases.h"
 
 namespace posbench::kernel {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "devices/virtual-printer/pty_device.h"
+#include "devices/line/pty_device.h"
 #include "platform/comm/device_namespace.h"
 #include "tests/printer/recording_device.h"
 #include "tests/support/fixed_clock.h"
@@ -49,7 +49,7 @@ class PrinterEnd {
         return std::exchange(m_bytes, {});
     }
 
-    vprinter::PtyDevice device;
+    line::PtyDevice device;
     bool opened = false;
 
   private:

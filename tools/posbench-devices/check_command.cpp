@@ -4,14 +4,14 @@
 #include <malloc.h>
 #endif
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
-#include "devices/line/line_settings.h"
-#include "devices/line/network_line_options.h"
+#include "platform/comm/line_settings.h"
 #include "tools/posbench-devices/atomic_file.h"
 #include "tools/posbench-devices/check_list.h"
 #include "tools/posbench-devices/check_report.h"
@@ -44,11 +44,11 @@ bool ParseScaleLine(const std::string& text, CheckSettings& settings, std::strin
     parsed.baud = settings.scaleBaud;
     parsed.dataBits = settings.scaleDataBits;
     if (!line::ParseLineSettings(text, parsed, error)) return false;
-    settings.scaleBaud = parsed.baud;
-    settings.scaleDataBits = static_cast<BYTE>(parsed.dataBits);
-    // The DCB codes are in the same order as the enumerations.
-    settings.scaleParity = static_cast<BYTE>(parsed.parity);
-    settings.scaleStopBits = static_cast<BYTE>(parsed.stopBits);
+    const DCB dcb = line::ToDcb(parsed);
+    settings.scaleBaud = dcb.BaudRate;
+    settings.scaleDataBits = dcb.ByteSize;
+    settings.scaleParity = dcb.Parity;
+    settings.scaleStopBits = dcb.StopBits;
     return true;
 }
 
@@ -87,12 +87,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CheckCommandLine& li
         } else if (arg == "--line") {
             if (!ParseScaleLine(value, line.run.settings, error)) return false;
         } else if (arg == "--jobs") {
-            long jobs = 0;
-            if (!line::ParseOptionCount(value, jobs) || jobs < 1 || jobs > 4096) {
+            int jobs = 0;
+            const char* last = value.data() + value.size();
+            const auto [end, code] = std::from_chars(value.data(), last, jobs);
+            if (code != std::errc() || end != last || jobs < 1 || jobs > 4096) {
                 error = "--jobs takes a number from 1 to 4096, not " + value;
                 return false;
             }
-            line.run.jobs = static_cast<int>(jobs);
+            line.run.jobs = jobs;
         } else {
             char* end = nullptr;
             const double seconds = std::strtod(value.c_str(), &end);

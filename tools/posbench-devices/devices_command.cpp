@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/comm/device_description.h"
 #include "platform/comm/device_namespace.h"
 #include "tools/posbench-devices/check_command.h"
 #include "tools/posbench-devices/device_access.h"
@@ -75,7 +76,10 @@ void SayAccess(const std::string& node, std::ostream& out) {
     if (const auto problem = AccessProblem(node)) out << "  " << *problem << "\n";
 }
 
-int List(std::ostream& out) {
+}  // namespace
+
+int RunListCommand(std::ostream& out,
+                   const std::function<std::string(const std::string& target)>& describe) {
     const std::vector<DeviceEntry> entries = comm::ListDeviceEntries();
     out << "Device names in " << comm::DeviceNamespaceDir()
         << (comm::IsPrivateNamespace() ? "\n" : " and the machine's own ports\n");
@@ -83,21 +87,29 @@ int List(std::ostream& out) {
         out << "  none\n";
         return 0;
     }
+    // Which device each present one is (a USB adapter's chip and serial number, a
+    // printer's maker and model), in a column of its own when there is any to show.
+    std::vector<std::pair<const DeviceEntry*, std::string>> rows;
+    bool anyAbout = false;
     size_t nameWidth = 4, targetWidth = 6;
     for (const DeviceEntry& entry : entries) {
         nameWidth = std::max(nameWidth, entry.name.size());
         targetWidth = std::max(targetWidth, entry.target.size());
+        rows.emplace_back(&entry, entry.present ? describe(entry.target) : "");
+        anyAbout = anyAbout || !rows.back().second.empty();
     }
     auto row = [&](const std::string& name, const std::string& target, const std::string& origin,
-                   const std::string& present) {
+                   const std::string& present, const std::string& device) {
         out << name << std::string(nameWidth - name.size() + 2, ' ') << target
             << std::string(targetWidth - target.size() + 2, ' ') << origin
-            << std::string(11 - std::min<size_t>(origin.size(), 10), ' ') << present << "\n";
+            << std::string(11 - std::min<size_t>(origin.size(), 10), ' ') << present;
+        if (!device.empty()) out << std::string(9 - present.size(), ' ') << device;
+        out << "\n";
     };
-    row("NAME", "TARGET", "ORIGIN", "PRESENT");
-    for (const DeviceEntry& entry : entries) {
-        row(entry.name, entry.target, entry.automatic ? "automatic" : "explicit",
-            entry.present ? "yes" : "no");
+    row("NAME", "TARGET", "ORIGIN", "PRESENT", anyAbout ? "DEVICE" : "");
+    for (const auto& [entry, device] : rows) {
+        row(entry->name, entry->target, entry->automatic ? "automatic" : "explicit",
+            entry->present ? "yes" : "no", device);
     }
     for (const DeviceEntry& entry : entries) {
         if (!entry.present) continue;
@@ -106,6 +118,8 @@ int List(std::ostream& out) {
     }
     return 0;
 }
+
+namespace {
 
 int Add(const std::string& name, const std::string& target, std::ostream& out, std::ostream& err) {
     if (!comm::IsValidEntryName(name)) {
@@ -220,7 +234,10 @@ int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, s
         }
         return RunCheckCommand(rest, out, err);
     }
-    if (command == "list" && args.size() == 1) return List(out);
+    if (command == "list" && args.size() == 1) {
+        return RunListCommand(
+            out, [](const std::string& target) { return comm::DescribeDeviceNode(target); });
+    }
     if (command == "add" && args.size() == 3) return Add(args[1], args[2], out, err);
     if (command == "remove" && args.size() == 2) return Remove(args[1], out, err);
     if (command == "which" && args.size() == 2) return Which(args[1], out, err);

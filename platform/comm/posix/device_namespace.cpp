@@ -1,6 +1,7 @@
 #include "platform/comm/device_namespace.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -262,7 +266,7 @@ std::vector<DeviceEntry> ListDeviceEntries() {
     std::vector<DeviceEntry> entries = ExplicitEntries();
     if (IsPrivateNamespace()) return entries;
     const size_t explicitCount = entries.size();
-    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
+    for (const ScannedSerialDevice& device : ScanMachineDevices()) {
         const bool hidden =
             std::any_of(entries.begin(), entries.begin() + static_cast<long>(explicitCount),
                         [&](const DeviceEntry& entry) {
@@ -274,10 +278,16 @@ std::vector<DeviceEntry> ListDeviceEntries() {
     return entries;
 }
 
-bool RegisterDevice(const std::string& name, const std::string& target, std::string* error) {
+namespace {
+
+// A new link name -> target, made under a temporary name in the namespace folder, ready
+// to be renamed into place: its path, and the target as stored. Empty with a reason.
+std::optional<std::pair<fs::path, std::string>> NewLink(const std::string& name,
+                                                        const std::string& target,
+                                                        std::string* error) {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
-        return false;
+        return std::nullopt;
     };
     if (!IsValidEntryName(name)) return fail("invalid device name: " + name);
     if (target.empty()) return fail("empty device target");
@@ -297,6 +307,16 @@ bool RegisterDevice(const std::string& name, const std::string& target, std::str
         dir / ("." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_symlink(absolute, temporary, code);
     if (code) return fail("cannot create " + temporary.string() + ": " + code.message());
+    return std::make_pair(temporary, absolute.string());
+}
+
+}  // namespace
+
+bool RegisterDevice(const std::string& name, const std::string& target, std::string* error) {
+    const auto link = NewLink(name, target, error);
+    if (!link) return false;
+    const fs::path dir = DeviceNamespaceDir();
+    std::error_code code;
     // Other spellings of the name go first; the entry itself is replaced in one step.
     for (const auto& item : fs::directory_iterator(dir, code)) {
         const std::string existing = item.path().filename().string();
@@ -305,10 +325,11 @@ bool RegisterDevice(const std::string& name, const std::string& target, std::str
             fs::remove(item.path(), kind);
         }
     }
-    fs::rename(temporary, dir / name, code);
+    fs::rename(link->first, dir / name, code);
     if (code) {
-        fs::remove(temporary, code);
-        return fail("cannot create " + (dir / name).string() + ": " + code.message());
+        fs::remove(link->first, code);
+        if (error) *error = "cannot create " + (dir / name).string() + ": " + code.message();
+        return false;
     }
     return true;
 }
@@ -327,6 +348,44 @@ bool UnregisterDevice(const std::string& name) {
     return removed;
 }
 
+NameClaim ClaimDeviceName(const std::string& name, const std::string& target) {
+    NameClaim claim;
+    const std::string dir = DeviceNamespaceDir();
+    auto taken = [&](const std::string& spelling) {
+        claim.result = NameClaim::kTaken;
+        claim.holder = spelling;
+        claim.holderTarget = LinkTarget(dir, spelling);
+        return claim;
+    };
+    // Any spelling of the name is the same name: the first one found holds it.
+    if (const std::vector<std::string> held = ReadNames(dir, &name); !held.empty())
+        return taken(held.front());
+    const auto link = NewLink(name, target, &claim.error);
+    if (!link) return claim;
+    // Never over an entry made meanwhile: the rename fails instead of replacing it.
+    if (::renameat2(AT_FDCWD, link->first.c_str(), AT_FDCWD, (dir + "/" + name).c_str(),
+                    RENAME_NOREPLACE) != 0) {
+        const int why = errno;
+        std::error_code ignored;
+        fs::remove(link->first, ignored);
+        if (why == EEXIST) return taken(name);
+        claim.error = "cannot create " + dir + "/" + name + ": " + std::strerror(why);
+        return claim;
+    }
+    claim.result = NameClaim::kMade;
+    claim.stored = link->second;
+    return claim;
+}
+
+bool ReleaseDeviceName(const std::string& name, const std::string& stored) {
+    if (!IsValidEntryName(name) || stored.empty()) return false;
+    const std::string dir = DeviceNamespaceDir();
+    // An entry replaced or made again since (by a user, or another device) stays.
+    if (LinkTarget(dir, name) != (IsNetworkPortTarget(stored) ? stored : NormalPath(stored)))
+        return false;
+    return ::unlink((dir + "/" + name).c_str()) == 0;
+}
+
 std::vector<std::string> ListDevices() {
     std::vector<std::string> names;
     for (const DeviceEntry& entry : ListDeviceEntries()) {
@@ -343,7 +402,7 @@ std::optional<std::string> ResolveDevice(const std::string& name) {
         if (entry.present) return entry.target;
     }
     if (IsPrivateNamespace()) return std::nullopt;
-    for (const ScannedSerialDevice& device : ScanSerialDevices()) {
+    for (const ScannedSerialDevice& device : ScanMachineDevices()) {
         if (EqualNoCase(device.name, name) && ClassifyTarget(device.node) == TargetKind::Device)
             return device.node;
     }

@@ -78,6 +78,18 @@ std::vector<std::string> ConsoleTtys(const std::string& classDir) {
     return names;
 }
 
+// The numbers N of the entries lpN under classDir, in order.
+std::vector<unsigned long> PrinterNumbers(const std::string& classDir) {
+    std::vector<unsigned long> numbers;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(classDir, error)) {
+        const TtyName name = SplitName(entry.path().filename().string());
+        if (name.prefix == "lp" && name.text.size() > 2) numbers.push_back(name.number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 }  // namespace
 
 std::vector<ScannedSerialDevice> ScanSerialDevices(const std::string& classDir,
@@ -99,6 +111,27 @@ std::vector<ScannedSerialDevice> ScanSerialDevices(const std::string& classDir,
     for (const TtyName& tty : found) {
         devices.push_back({"COM" + std::to_string(devices.size() + 1), devDir + "/" + tty.text});
     }
+    return devices;
+}
+
+std::vector<ScannedSerialDevice> ScanPrinterDevices(const std::string& parallelDir,
+                                                    const std::string& usbDir,
+                                                    const std::string& devDir) {
+    std::vector<ScannedSerialDevice> devices;
+    auto add = [&](const std::string& classDir, const std::string& nodeDir) {
+        for (const unsigned long number : PrinterNumbers(classDir)) {
+            devices.push_back({"LPT" + std::to_string(devices.size() + 1),
+                               nodeDir + "/lp" + std::to_string(number)});
+        }
+    };
+    add(parallelDir, devDir);
+    add(usbDir, devDir + "/usb");
+    return devices;
+}
+
+std::vector<ScannedSerialDevice> ScanMachineDevices() {
+    std::vector<ScannedSerialDevice> devices = ScanSerialDevices();
+    for (ScannedSerialDevice& printer : ScanPrinterDevices()) devices.push_back(std::move(printer));
     return devices;
 }
 

@@ -1,4 +1,4 @@
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -35,5 +35,26 @@ TEST(PrinterState, StatusAnswersFollowTheCondition) {
     }
 }
 
+// What a USB printer's host reads as its port status, written out by hand from the class
+// bits: 0x20 paper empty, 0x10 selected, 0x08 no error.
+TEST(PrinterState, ClassStatusFollowsTheConditionAndWhetherItIsOn) {
+    const struct {
+        const char* rule;
+        PrinterState state;
+        bool offline;
+        std::uint8_t status;
+    } cases[] = {
+        {"all well: selected, no error", {Paper::kPresent, false, false}, false, 0x18},
+        {"paper near its end is still no error", {Paper::kNearEnd, false, false}, false, 0x18},
+        {"paper out: paper empty", {Paper::kOut, false, false}, false, 0x38},
+        {"cover open: an error", {Paper::kPresent, true, false}, false, 0x10},
+        {"cutter error: an error", {Paper::kPresent, false, true}, false, 0x10},
+        {"switched off: not selected", {Paper::kPresent, false, false}, true, 0x08},
+        {"off, out of paper, cover open", {Paper::kOut, true, false}, true, 0x20},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrinterClassStatus(c.state, c.offline), c.status) << c.rule;
+}
+
 }  // namespace
 }  // namespace posbench::vprinter

@@ -214,6 +214,34 @@ TEST(VirtualPrinterReceipt, TicketsPageShowsNewestFirstWithItsEscapedLog) {
     EXPECT_EQ(page.substr(newest, oldest - newest).find("&quot;first&quot;"), std::string::npos);
 }
 
+TEST(VirtualPrinterReceipt, AFileThatCannotBeWrittenIsLoggedWithTheSystemsReason) {
+    // A folder where a file should go: the printer still writes the others.
+    const struct {
+        const char* blocked;
+        const char* logged;  // after the folder's path
+        const char* stillWritten;
+    } cases[] = {
+        {"receipt-1.png", "cannot create %s/receipt-1.png: Is a directory", "receipt-1.txt"},
+        {"receipt-1.txt", "cannot write %s/receipt-1.txt: Is a directory", "receipt-1.png"},
+        {"tickets.html.part", "cannot write %s/tickets.html.part: Is a directory", "receipt-1.txt"},
+        {"tickets.html", "cannot write %s/tickets.html: Is a directory", "receipt-1.png"},
+    };
+    for (const auto& c : cases) {
+        TempDir out;
+        std::filesystem::create_directory(out.path() + "/" + c.blocked);
+        std::ostringstream log;
+        PrinterSession session(out.path(), &log);
+        const std::string ticket = "text\n\x1DV\x01";
+        session.Feed(reinterpret_cast<const uint8_t*>(ticket.data()), ticket.size());
+        std::string logged = c.logged;
+        logged.replace(logged.find("%s"), 2, out.path());
+        EXPECT_NE(log.str().find("error: " + logged + "\n"), std::string::npos)
+            << c.blocked << ": " << log.str();
+        EXPECT_TRUE(std::filesystem::is_regular_file(out.path() + "/" + c.stillWritten))
+            << c.blocked;
+    }
+}
+
 int DarkDots(const GrayImage& image) {
     int dark = 0;
     for (uint8_t p : image.pixels) dark += p < 128;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 
 #include "devices/virtual-scale/scale_options.h"
@@ -72,6 +73,27 @@ TEST(AttachedScale, AnswersOnTheTerminalRegistersNothingAndEndsWhenItHangsUp) {
     pty->CloseMaster();
     EXPECT_TRUE(posbench::testing::WaitFor([&] { return scale.LineLost(); }));
     EXPECT_TRUE(scale.HungUp());
+}
+
+TEST(AttachedScale, ItsHangUpLineNamesTheTerminalOnce) {
+    posbench::testing::PrivateNamespace names;
+    auto pty = posbench::comm::PtyPair::Open();
+    ASSERT_TRUE(pty);
+    ScaleLine line;
+    line.network.attach = pty->SlavePath();
+    std::ostringstream log;
+    VirtualScale scale("", ScaleSettings{}, &log, line);
+    std::string error;
+    ASSERT_TRUE(scale.Start(&error)) << error;
+    pty->CloseMaster();
+    ASSERT_TRUE(posbench::testing::WaitFor([&] { return scale.LineLost(); }));
+    scale.Stop();
+    const std::string text = log.str();
+    EXPECT_NE(text.find(" " + pty->SlavePath() +
+                        " hung up (adapter pulled out, or the other end closed): ending\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(pty->SlavePath() + " " + pty->SlavePath()), std::string::npos) << text;
 }
 
 }  // namespace

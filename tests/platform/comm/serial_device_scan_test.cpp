@@ -1,4 +1,5 @@
-// Finding the machine's own serial ports in a sysfs tree, here a made-up one.
+// Finding the machine's own serial and printer-class ports in a sysfs tree, here a made-up
+// one.
 #include "platform/comm/posix/serial_device_scan.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,36 @@ TEST(SerialDeviceScan, ATypeThatCannotBeReadCountsAsNoUart) {
 
 TEST(SerialDeviceScan, AMissingTreeGivesNothing) {
     EXPECT_TRUE(ScanSerialDevices("/nonexistent/class/tty").empty());
+    EXPECT_TRUE(ScanPrinterDevices("/nonexistent/printer", "/nonexistent/usbmisc").empty());
+}
+
+std::vector<std::pair<std::string, std::string>> NamesAndNodes(
+    const std::vector<ScannedSerialDevice>& found) {
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& device : found) got.emplace_back(device.name, device.node);
+    return got;
+}
+
+TEST(PrinterDeviceScan, ParallelPortsFirstThenUsbPrintersEachByNumber) {
+    const posbench::testing::TempDir sysfs("posbench-sysfs");
+    ASSERT_FALSE(sysfs.path().empty());
+    const fs::path parallel = fs::path(sysfs.path()) / "printer";
+    const fs::path usb = fs::path(sysfs.path()) / "usbmisc";
+    // usbmisc is shared with other drivers: hiddev and the like are no printers.
+    for (const char* name : {"lp10", "lp2", "lp0", "hiddev0", "lp", "lpx1"})
+        fs::create_directories(usb / name);
+    for (const char* name : {"lp1", "lp0"}) fs::create_directories(parallel / name);
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"LPT1", "/dev/lp0"},     {"LPT2", "/dev/lp1"},      {"LPT3", "/dev/usb/lp0"},
+        {"LPT4", "/dev/usb/lp2"}, {"LPT5", "/dev/usb/lp10"},
+    };
+    EXPECT_EQ(NamesAndNodes(ScanPrinterDevices(parallel.string(), usb.string(), "/dev")), expected);
+
+    // With no parallel port, the first USB printer is LPT1.
+    fs::remove_all(parallel);
+    EXPECT_EQ(NamesAndNodes(ScanPrinterDevices(parallel.string(), usb.string(), "/dev")).at(0),
+              std::make_pair(std::string("LPT1"), std::string("/dev/usb/lp0")));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/virtual-printer/pty_device.h"
+#include "devices/line/pty_device.h"
 #include "platform/comm/device_namespace.h"
 #include "platform/ui/headless/test_driver.h"
 #include "printer/corvane_resource_ids.h"
@@ -81,7 +81,7 @@ class PrinterDialogTest : public ::testing::Test {
 
     // Makes the named port present: a pseudo-terminal registered under that name.
     void AddPort(const std::string& name) {
-        auto pty = std::make_unique<posbench::vprinter::PtyDevice>();
+        auto pty = std::make_unique<posbench::line::PtyDevice>();
         std::string error;
         ASSERT_TRUE(pty->Open(&error)) << error;
         ASSERT_TRUE(posbench::comm::RegisterDevice(name, pty->DevicePath(), &error)) << error;
@@ -121,7 +121,7 @@ class PrinterDialogTest : public ::testing::Test {
 
   private:
     std::optional<posbench::printer::ScopedPrinterDeviceCalls> m_installedDevice{device};
-    std::vector<std::unique_ptr<posbench::vprinter::PtyDevice>> m_ports;
+    std::vector<std::unique_ptr<posbench::line::PtyDevice>> m_ports;
 };
 
 }  // namespace corvane_testing

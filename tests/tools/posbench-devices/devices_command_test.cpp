@@ -95,6 +95,33 @@ TEST_F(DevicesCommand, ListShowsTargetOriginAndWhetherEachIsPresent) {
     EXPECT_THAT(Run({"which", "COM12"}).err, HasSubstr("not present now"));
 }
 
+TEST_F(DevicesCommand, ListSaysWhichDeviceEachPresentNameIsInAColumnOfItsOwn) {
+    ASSERT_EQ(Run({"add", "COM5", pty_->SlavePath()}).code, 0);
+    ASSERT_EQ(Run({"add", "COM12", root_ + "/usb-adapter-port0"}).code, 0);
+    ASSERT_EQ(Run({"add", "LPT1", "/dev/null"}).code, 0);
+    std::vector<std::string> asked;
+    const auto describe = [&](const std::string& target) {
+        asked.push_back(target);
+        return target == pty_->SlavePath() ? std::string("Acme TM-100") : std::string();
+    };
+    std::ostringstream out;
+    EXPECT_EQ(RunListCommand(out, describe), 0);
+    std::istringstream lines(out.str());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u) << out.str();
+    // A column of its own although the last row has nothing to say.
+    EXPECT_THAT(rows[1], MatchesRegex("NAME +TARGET +ORIGIN +PRESENT  DEVICE"));
+    EXPECT_THAT(rows[2],
+                MatchesRegex("COM5 +" + pty_->SlavePath() + " +explicit +yes +Acme TM-100"));
+    // The column starts where its header does; a row with nothing to say ends at PRESENT.
+    EXPECT_EQ(rows[2].find("Acme"), rows[1].find("DEVICE")) << out.str();
+    EXPECT_THAT(rows[3], MatchesRegex("COM12 +" + root_ + "/usb-adapter-port0 +explicit +no"));
+    EXPECT_THAT(rows[4], MatchesRegex("LPT1 +/dev/null +explicit +yes"));
+    // Only the present ones are looked up: an absent target may be anything.
+    EXPECT_THAT(asked, ::testing::UnorderedElementsAre(pty_->SlavePath(), "/dev/null"));
+}
+
 TEST_F(DevicesCommand, RefusesWhatTheNamespaceRefusesAndCreatesNothing) {
     const std::string file = root_ + "/notes.txt";
     std::ofstream(file) << "x";
@@ -142,6 +169,7 @@ TEST_F(DevicesCommand, RemoveTakesTheNameAwayOnceAndAWrongCommandLineIsAUsageErr
         {{}, "posbench-devices: no command given"},
         {{"frob"}, "posbench-devices: unknown command frob"},
         {{"list", "--bogus"}, "posbench-devices: list takes no arguments, not --bogus"},
+        {{"list", "COM5"}, "posbench-devices: list takes no arguments, not COM5"},
         {{"add", "COM5"}, "posbench-devices: add takes a NAME and a TARGET, not 1 argument"},
         {{"remove"}, "posbench-devices: remove takes one NAME, not 0 arguments"},
         {{"which", "COM5", "COM6"}, "posbench-devices: which takes one NAME, not 2 arguments"},

@@ -1,8 +1,10 @@
-#include "devices/line/line_settings.h"
+#include "platform/comm/line_settings.h"
 
 #include <cctype>
 #include <charconv>
 #include <vector>
+
+#include "platform/comm/comm.h"
 
 namespace posbench::line {
 namespace {
@@ -37,6 +39,34 @@ std::vector<std::string> SplitFields(const std::string& text) {
             fields.back() += c;
     }
     return fields;
+}
+
+BYTE ParityCode(Parity parity) {
+    switch (parity) {
+        case Parity::None:
+            return NOPARITY;
+        case Parity::Odd:
+            return ODDPARITY;
+        case Parity::Even:
+            return EVENPARITY;
+        case Parity::Mark:
+            return MARKPARITY;
+        case Parity::Space:
+            return SPACEPARITY;
+    }
+    return NOPARITY;
+}
+
+BYTE StopBitsCode(StopBits stopBits) {
+    switch (stopBits) {
+        case StopBits::One:
+            return ONESTOPBIT;
+        case StopBits::OneAndHalf:
+            return ONE5STOPBITS;
+        case StopBits::Two:
+            return TWOSTOPBITS;
+    }
+    return ONESTOPBIT;
 }
 
 }  // namespace
@@ -124,6 +154,26 @@ bool ParseLineSettings(const std::string& text, LineSettings& settings, std::str
     }
     settings = parsed;
     return true;
+}
+
+DCB ToDcb(const LineSettings& settings) {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    dcb.fBinary = 1;
+    dcb.BaudRate = settings.baud;
+    dcb.ByteSize = static_cast<BYTE>(settings.dataBits);
+    dcb.Parity = ParityCode(settings.parity);
+    dcb.StopBits = StopBitsCode(settings.stopBits);
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    if (settings.flow == Flow::RtsCts) {
+        dcb.fOutxCtsFlow = 1;
+        dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
+    }
+    dcb.XonChar = 0x11;
+    dcb.XoffChar = 0x13;
+    if (settings.flow == Flow::XonXoff) dcb.fOutX = dcb.fInX = 1;
+    return dcb;
 }
 
 }  // namespace posbench::line

@@ -1,4 +1,4 @@
-#include "devices/virtual-printer/tcp_printer_server.h"
+#include "devices/line/tcp_printer_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,7 +7,7 @@
 
 #include "devices/line/tcp_listener.h"
 
-namespace posbench::vprinter {
+namespace posbench::line {
 namespace {
 
 // What a receipt printer's network interface buffers: a few kilobytes. The kernel
@@ -35,7 +35,7 @@ TcpPrinterServer::~TcpPrinterServer() {
 
 bool TcpPrinterServer::Start(const std::string& address, std::uint16_t port, std::string* error) {
     m_address = address;
-    m_listener = posbench::line::ListenTcp(address, port, kReceiveBufferBytes, &m_port, error);
+    m_listener = ListenTcp(address, port, kReceiveBufferBytes, &m_port, error);
     return m_listener >= 0;
 }
 
@@ -49,7 +49,7 @@ int TcpPrinterServer::Accept(std::string* peer) {
 }
 
 std::string TcpPrinterServer::Url() const {
-    return posbench::line::ListenerUrl("tcp", m_address, m_port);
+    return ListenerUrl("tcp", m_address, m_port);
 }
 
-}  // namespace posbench::vprinter
+}  // namespace posbench::line

@@ -1,10 +1,10 @@
 #pragma once
-// The printer's end of a pseudo-terminal pair. The tool opens the other end by its
+// A virtual device's end of a pseudo-terminal pair. The tool opens the other end by its
 // path. This side holds only the master: a tool refuses a line that another process has
 // open, so while no tool has it open the master reads as hung up (POLLHUP, EIO).
 #include <string>
 
-namespace posbench::vprinter {
+namespace posbench::line {
 
 class PtyDevice {
   public:
@@ -26,4 +26,4 @@ class PtyDevice {
     std::string m_devicePath;
 };
 
-}  // namespace posbench::vprinter
+}  // namespace posbench::line

@@ -1,4 +1,4 @@
-#include "devices/virtual-printer/pty_device.h"
+#include "devices/line/pty_device.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace posbench::vprinter {
+namespace posbench::line {
 
 PtyDevice::~PtyDevice() {
     Close();
@@ -41,4 +41,4 @@ void PtyDevice::Close() {
     m_master = -1;
 }
 
-}  // namespace posbench::vprinter
+}  // namespace posbench::line

@@ -1,4 +1,4 @@
-#include "tests/kernel/host_channel.h"
+#include "tests/support/host_channel.h"
 
 #include <termios.h>
 #include <unistd.h>

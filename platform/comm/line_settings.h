@@ -1,9 +1,12 @@
 #pragma once
 // The settings of one end of a serial line: rate, frame (data bits, parity, stop bits) and
 // flow control, as an operator writes them ("9600,7,E,1") and as a log names them
-// ("9600 7E1").
+// ("9600 7E1"), and as a tool sets it (a DCB). Pure: the virtual devices and the
+// command-line helpers share it.
 #include <cstdint>
 #include <string>
+
+#include "platform/comm/comm_records.h"
 
 namespace posbench::line {
 
@@ -36,5 +39,9 @@ std::string Describe(const LineSettings& settings);
 // none, xonxoff or rtscts (any case). Fields left out keep their value in settings.
 // False with a reason for anything else.
 bool ParseLineSettings(const std::string& text, LineSettings& settings, std::string& error);
+
+// The line in a tool's own terms: binary, DTR and RTS raised, and the handshake the flow
+// names (RTS/CTS both ways, or XON/XOFF both ways with the usual DC1 and DC3).
+posbench::comm::DCB ToDcb(const LineSettings& settings);
 
 }  // namespace posbench::line

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace posbench::vprinter {
+namespace posbench::line {
 
 class TcpPrinterServer {
   public:
@@ -32,4 +32,4 @@ class TcpPrinterServer {
     std::uint16_t m_port = 0;
 };
 
-}  // namespace posbench::vprinter
+}  // namespace posbench::line
