@@ -16,7 +16,7 @@
 #include "platform/comm/comm.h"
 #include "tests/kernel/guest_lists.h"
 #include "tests/kernel/guest_ports.h"
-#include "tests/kernel/open_at_line.h"
+#include "tests/support/open_at_line.h"
 #include "tests/kernel/usb_drivers.h"
 #include "tests/platform/comm/read_timeout_cases.h"
 

@@ -81,10 +81,12 @@ std::vector<std::string> ConsoleTtys(const std::string& classDir) {
 // The numbers N of the entries lpN under classDir, in order.
 std::vector<unsigned long> PrinterNumbers(const std::string& classDir) {
     std::vector<unsigned long> numbers;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(classDir, error)) {
-        const TtyName name = SplitName(entry.path().filename().string());
-        if (name.prefix == "lp" && name.text.size() > 2) numbers.push_back(name.number);
+    if (DIR* dir = ::opendir(classDir.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const TtyName name = SplitName(entry->d_name);
+            if (name.prefix == "lp" && name.text.size() > 2) numbers.push_back(name.number);
+        }
+        ::closedir(dir);
     }
     std::sort(numbers.begin(), numbers.end());
     return numbers;
