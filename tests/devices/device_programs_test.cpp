@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/comm/device_namespace.h"
+#include "platform/comm/pty_pair.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/read_text.h"
 #include "tests/support/spawned_program.h"
@@ -184,6 +185,28 @@ TEST(VirtualPrinterProgram, AttachesToATerminalOrAPrinterGadgetAndRefusesOtherNo
     const Ended scale = RunToEnd(names, kPrograms[1], {"--attach", "/dev/null"});
     EXPECT_EQ(scale.exitCode, 1) << scale.output;
     EXPECT_EQ(FirstLine(scale.output), "virtual-scale: /dev/null is not a terminal");
+}
+
+TEST(DevicePrograms, AnAttachedTerminalThatHangsUpEndsThemWithExitOne) {
+    PrivateNamespace names;
+    for (const Program& program : kPrograms) {
+        auto pty = posbench::comm::PtyPair::Open();
+        ASSERT_TRUE(pty);
+        const std::string log = names.root + "/" + program.name + "-attached.log";
+        std::vector<std::string> args = {program.path, "--attach", pty->SlavePath()};
+        if (program.writesFiles) args.insert(args.end(), {"--out", names.out});
+        SpawnedProgram device(args, {"", log, log});
+        ASSERT_TRUE(WaitFor([&] {
+            return ReadText(log).find(" on " + pty->SlavePath() + ": ") != std::string::npos;
+        })) << ReadText(log);
+        pty->CloseMaster();
+        EXPECT_EQ(device.WaitExit(std::chrono::seconds(10)), 1) << program.name;
+        EXPECT_NE(ReadText(log).find(std::string(program.name) + ": " + pty->SlavePath() +
+                                     " hung up (adapter pulled out, or the other end closed): "
+                                     "ending"),
+                  std::string::npos)
+            << ReadText(log);
+    }
 }
 
 TEST(VirtualPrinterProgram, ChecksItsOutFolderAtStartWithTheSystemsReason) {
