@@ -1,6 +1,9 @@
 // Both virtual-device programs as a user runs them: what they refuse at start, with
 // which words and exit code, and how they name and give back their namespace entry.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -206,6 +209,43 @@ TEST(DevicePrograms, AnAttachedTerminalThatHangsUpEndsThemWithExitOne) {
                                      "ending"),
                   std::string::npos)
             << ReadText(log);
+    }
+}
+
+// A TCP port no one listens on now.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST(DevicePrograms, ServeOnTheAddressAndPortAskedAndNameThem) {
+    PrivateNamespace names;
+    struct Case {
+        const Program& program;
+        std::string scheme;
+        std::string flag;
+    };
+    for (const Case& c :
+         {Case{kPrograms[0], "rfc2217", "--rfc2217"}, Case{kPrograms[1], "rfc2217", "--rfc2217"},
+          Case{kPrograms[0], "tcp", "--tcp"}}) {
+        const std::string port = std::to_string(FreePort());
+        std::vector<std::string> args = WithPath(c.program, Serve(names, c.program, "COM9"));
+        args.insert(args.end(), {c.flag + "=" + port, "--listen", "127.0.0.2"});
+        const std::string log = names.root + "/" + c.program.name + "-" + c.scheme + ".log";
+        SpawnedProgram device(args, {"", log, log});
+        const std::string named =
+            "COM9 -> " + c.scheme + "://127.0.0.2:" + port + " (namespace " + names.dir + ")";
+        EXPECT_TRUE(WaitFor([&] { return ReadText(log).find(named) != std::string::npos; }))
+            << c.program.name << " " << c.flag << ": " << ReadText(log);
+        EXPECT_EQ(LinkOf(names, "COM9"), c.scheme + "://127.0.0.2:" + port);
+        EXPECT_EQ(device.Stop(), 0) << c.program.name;
     }
 }
 
