@@ -90,6 +90,7 @@ TEST(ComPortResponder, AnswersEachRequestAsAPortServer) {
         {"a server's answer is not answered", Sub({0x65, 0, 0, 0x25, 0x80}), {}},
         {"an unknown code is not answered", Sub({0x33, 1}), {}},
         {"a rate of the wrong length is not answered", Sub({0x01, 0x25, 0x80}), {}},
+        {"another option's subnegotiation is not ours", {0xFF, 0xFA, 0x1F, 0x07, 0xFF, 0xF0}, {}},
     };
     for (const auto& step : script)
         EXPECT_THAT(tool.Send(step.request), ::testing::ElementsAreArray(step.answer)) << step.what;
