@@ -249,6 +249,34 @@ TEST(DevicePrograms, ServeOnTheAddressAndPortAskedAndNameThem) {
     }
 }
 
+TEST(DevicePrograms, APortTakenAlreadyEndsThemWithTheSystemsReason) {
+    PrivateNamespace names;
+    const int taken = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    struct Case {
+        const Program& program;
+        std::string flag;
+    };
+    for (const Case& c :
+         {Case{kPrograms[0], "--rfc2217=" + port}, Case{kPrograms[1], "--rfc2217=" + port},
+          Case{kPrograms[0], "--tcp=" + port}}) {
+        std::vector<std::string> args = Serve(names, c.program, "COM9");
+        args.push_back(c.flag);
+        const Ended run = RunToEnd(names, c.program, args);
+        EXPECT_EQ(run.exitCode, 1) << c.program.name << " " << c.flag << ": " << run.output;
+        EXPECT_NE(run.output.find("Address already in use"), std::string::npos) << run.output;
+        EXPECT_EQ(LinkOf(names, "COM9"), "") << c.program.name << " " << c.flag;
+    }
+    ::close(taken);
+}
+
 TEST(VirtualPrinterProgram, ChecksItsOutFolderAtStartWithTheSystemsReason) {
     PrivateNamespace names;
     const std::string file = names.root + "/receipts";
