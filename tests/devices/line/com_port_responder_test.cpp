@@ -77,6 +77,7 @@ TEST(ComPortResponder, AnswersEachRequestAsAPortServer) {
         {"DCD flow is not taken", Sub({0x05, 17}), Sub({0x69, 3})},
         {"break on", Sub({0x05, 5}), Sub({0x69, 5})},
         {"ask break", Sub({0x05, 4}), Sub({0x69, 5})},
+        {"inbound XON/XOFF flow", Sub({0x05, 15}), Sub({0x69, 15})},
         {"inbound hardware flow", Sub({0x05, 16}), Sub({0x69, 16})},
         {"DTR inbound flow is not taken", Sub({0x05, 18}), Sub({0x69, 16})},
         {"signature asked", Sub({0x00}), Sub({0x64, 's', 'i', 'g'})},
