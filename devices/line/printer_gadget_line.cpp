@@ -4,7 +4,6 @@
 // host leaves; the descriptor is closed then at once, since one held across an unbind
 // and a rebind cannot be closed safely later on some kernels.
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,14 +11,10 @@
 #include <cstring>
 
 #include "devices/line/device_line.h"
+#include "devices/line/printer_gadget_ioctl.h"
 
 namespace posbench::line {
 namespace {
-
-// The printer function's ioctls, from the kernel's documented interface: the status
-// comes back as the call's value, and is set from the value itself, not a pointer.
-constexpr unsigned long kGetPrinterStatus = _IOR('g', 0x21, unsigned char);
-constexpr unsigned long kSetPrinterStatus = _IOWR('g', 0x22, unsigned char);
 
 std::string Hex(unsigned value) {
     char text[8];

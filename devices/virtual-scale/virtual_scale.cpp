@@ -77,8 +77,7 @@ bool VirtualScale::Start(std::string* error) {
     }
     m_slavePath = m_line->Target();
     if (!m_line->Named()) m_lineNotes = m_line->LineNote();
-    m_master = m_line->Fd();
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_line->Fd(), F_SETFL, ::fcntl(m_line->Fd(), F_GETFL) | O_NONBLOCK);
     if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
         if (error != nullptr) *error = std::string("pipe: ") + std::strerror(errno);
         Stop();
@@ -104,7 +103,6 @@ void VirtualScale::Stop() {
     }
     if (m_entry.IsMade()) m_nameRemoved = m_entry.Remove();
     if (m_line) m_line->Close();
-    m_master = -1;
     for (int* fd : {&m_stopPipe[0], &m_stopPipe[1]}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
@@ -118,7 +116,7 @@ std::string VirtualScale::Received() const {
 
 void VirtualScale::Serve() {
     while (!m_hungUp) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{m_line->Fd(), POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
             return;
@@ -126,7 +124,7 @@ void VirtualScale::Serve() {
         if (fds[1].revents != 0) return;
         if (fds[0].revents == 0) continue;
         char buffer[256];
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_line->Fd(), buffer, sizeof buffer);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (n <= 0 && m_line->Lost() == posbench::line::LineLoss::kLineGone) {
             Log(posbench::line::kHungUp);
@@ -180,9 +178,9 @@ bool VirtualScale::WriteAll(const char* data, std::size_t length) {
             }
             if (static_cast<std::size_t>(left) < chunk) chunk = static_cast<std::size_t>(left);
         }
-        const ssize_t n = ::write(m_master, data, chunk);
+        const ssize_t n = ::write(m_line->Fd(), data, chunk);
         if (n < 0 && errno == EAGAIN) {
-            pollfd fds[2] = {{m_master, POLLOUT, 0}, {m_stopPipe[0], POLLIN, 0}};
+            pollfd fds[2] = {{m_line->Fd(), POLLOUT, 0}, {m_stopPipe[0], POLLIN, 0}};
             ::poll(fds, 2, 100);
             if (fds[1].revents != 0) return false;
             continue;
@@ -219,7 +217,6 @@ void VirtualScale::HangUp() {
     Sleep(kHangUpGraceMs);
     Log("hang-up after " + std::to_string(m_sent) + " bytes");
     m_line->HangUp();
-    m_master = -1;
     m_hungUp = true;
 }
 

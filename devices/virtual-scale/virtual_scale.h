@@ -68,7 +68,6 @@ class VirtualScale {
     std::mutex m_logLock;  // the network line logs from its own thread
     std::string m_slavePath;
     std::string m_lineNotes;
-    int m_master = -1;
     int m_stopPipe[2] = {-1, -1};
     posbench::line::DeviceName m_entry;
     bool m_nameTaken = false;

@@ -1,6 +1,9 @@
 // Both virtual-device programs as a user runs them: what they refuse at start, with
 // which words and exit code, and how they name and give back their namespace entry.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "platform/comm/device_namespace.h"
+#include "platform/comm/pty_pair.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/read_text.h"
 #include "tests/support/spawned_program.h"
@@ -184,6 +188,93 @@ TEST(VirtualPrinterProgram, AttachesToATerminalOrAPrinterGadgetAndRefusesOtherNo
     const Ended scale = RunToEnd(names, kPrograms[1], {"--attach", "/dev/null"});
     EXPECT_EQ(scale.exitCode, 1) << scale.output;
     EXPECT_EQ(FirstLine(scale.output), "virtual-scale: /dev/null is not a terminal");
+}
+
+TEST(DevicePrograms, AnAttachedTerminalThatHangsUpEndsThemWithExitOne) {
+    PrivateNamespace names;
+    for (const Program& program : kPrograms) {
+        auto pty = posbench::comm::PtyPair::Open();
+        ASSERT_TRUE(pty);
+        const std::string log = names.root + "/" + program.name + "-attached.log";
+        std::vector<std::string> args = {program.path, "--attach", pty->SlavePath()};
+        if (program.writesFiles) args.insert(args.end(), {"--out", names.out});
+        SpawnedProgram device(args, {"", log, log});
+        ASSERT_TRUE(WaitFor([&] {
+            return ReadText(log).find(" on " + pty->SlavePath() + ": ") != std::string::npos;
+        })) << ReadText(log);
+        pty->CloseMaster();
+        EXPECT_EQ(device.WaitExit(std::chrono::seconds(10)), 1) << program.name;
+        EXPECT_NE(ReadText(log).find(std::string(program.name) + ": " + pty->SlavePath() +
+                                     " hung up (adapter pulled out, or the other end closed): "
+                                     "ending"),
+                  std::string::npos)
+            << ReadText(log);
+    }
+}
+
+// A TCP port no one listens on now.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST(DevicePrograms, ServeOnTheAddressAndPortAskedAndNameThem) {
+    PrivateNamespace names;
+    struct Case {
+        const Program& program;
+        std::string scheme;
+        std::string flag;
+    };
+    for (const Case& c :
+         {Case{kPrograms[0], "rfc2217", "--rfc2217"}, Case{kPrograms[1], "rfc2217", "--rfc2217"},
+          Case{kPrograms[0], "tcp", "--tcp"}}) {
+        const std::string port = std::to_string(FreePort());
+        std::vector<std::string> args = WithPath(c.program, Serve(names, c.program, "COM9"));
+        args.insert(args.end(), {c.flag + "=" + port, "--listen", "127.0.0.2"});
+        const std::string log = names.root + "/" + c.program.name + "-" + c.scheme + ".log";
+        SpawnedProgram device(args, {"", log, log});
+        const std::string named =
+            "COM9 -> " + c.scheme + "://127.0.0.2:" + port + " (namespace " + names.dir + ")";
+        EXPECT_TRUE(WaitFor([&] { return ReadText(log).find(named) != std::string::npos; }))
+            << c.program.name << " " << c.flag << ": " << ReadText(log);
+        EXPECT_EQ(LinkOf(names, "COM9"), c.scheme + "://127.0.0.2:" + port);
+        EXPECT_EQ(device.Stop(), 0) << c.program.name;
+    }
+}
+
+TEST(DevicePrograms, APortTakenAlreadyEndsThemWithTheSystemsReason) {
+    PrivateNamespace names;
+    const int taken = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    struct Case {
+        const Program& program;
+        std::string flag;
+    };
+    for (const Case& c :
+         {Case{kPrograms[0], "--rfc2217=" + port}, Case{kPrograms[1], "--rfc2217=" + port},
+          Case{kPrograms[0], "--tcp=" + port}}) {
+        std::vector<std::string> args = Serve(names, c.program, "COM9");
+        args.push_back(c.flag);
+        const Ended run = RunToEnd(names, c.program, args);
+        EXPECT_EQ(run.exitCode, 1) << c.program.name << " " << c.flag << ": " << run.output;
+        EXPECT_NE(run.output.find("Address already in use"), std::string::npos) << run.output;
+        EXPECT_EQ(LinkOf(names, "COM9"), "") << c.program.name << " " << c.flag;
+    }
+    ::close(taken);
 }
 
 TEST(VirtualPrinterProgram, ChecksItsOutFolderAtStartWithTheSystemsReason) {

@@ -11,8 +11,8 @@
 
 #include "platform/comm/comm.h"
 #include "tests/kernel/guest_ports.h"
-#include "tests/support/open_at_line.h"
 #include "tests/platform/comm/read_timeout_cases.h"
+#include "tests/support/open_at_line.h"
 
 namespace posbench::kernel {
 namespace {

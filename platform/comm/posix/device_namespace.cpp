@@ -378,7 +378,8 @@ NameClaim ClaimDeviceName(const std::string& name, const std::string& target) {
 }
 
 bool ReleaseDeviceName(const std::string& name, const std::string& stored) {
-    if (!IsValidEntryName(name) || stored.empty()) return false;
+    // No text reaches a path outside the namespace.
+    if (!IsValidEntryName(name)) return false;
     const std::string dir = DeviceNamespaceDir();
     // An entry replaced or made again since (by a user, or another device) stays.
     if (LinkTarget(dir, name) != (IsNetworkPortTarget(stored) ? stored : NormalPath(stored)))

@@ -14,13 +14,17 @@ namespace posbench::comm {
 TtyAtLine OpenTtyAtLine(const std::string& path, const DCB& dcb) {
     TtyAtLine result;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.failure = TtyAtLineFailure::kOpen;
+        result.errorNumber = errno;
+        return result;
+    }
     auto fail = [&](TtyAtLineFailure failure, int errorNumber) {
-        if (fd >= 0) ::close(fd);
+        ::close(fd);
         result.failure = failure;
         result.errorNumber = errorNumber;
         return result;
     };
-    if (fd < 0) return fail(TtyAtLineFailure::kOpen, errno);
     if (!::isatty(fd)) return fail(TtyAtLineFailure::kNotATerminal, 0);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(TtyAtLineFailure::kHeld, errno);
     termios2 before{};

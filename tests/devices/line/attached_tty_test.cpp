@@ -3,6 +3,8 @@
 #include "devices/line/attached_tty.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "platform/comm/comm.h"
 #include "platform/comm/device_namespace.h"
@@ -25,6 +27,21 @@ TEST(AttachedTty, APseudoTerminalIsTakenAndSaysWhatItCannotCarry) {
               "line 9600 7E1 asked, the terminal keeps its own framing (a pseudo-terminal has "
               "none); no modem lines");
     EXPECT_FALSE(tty.SetRts(false));
+}
+
+TEST(AttachedTty, WhatTheTerminalHeldBeforeIsDiscarded) {
+    auto pty = posbench::comm::PtyPair::Open();
+    ASSERT_TRUE(pty);
+    ASSERT_EQ(::write(pty->MasterFd(), "stale", 5), 5);
+    AttachedTty tty;
+    std::string error;
+    ASSERT_TRUE(tty.Open(pty->SlavePath(), LineSettings{}, &error)) << error;
+    ASSERT_EQ(::write(pty->MasterFd(), "W\r", 2), 2);
+    pollfd readable{tty.Fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, 3000), 1);
+    char got[16] = {};
+    const ssize_t n = ::read(tty.Fd(), got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "W\r");
 }
 
 TEST(AttachedTty, WhatIsNoFreeTerminalIsRefusedWithTheReason) {

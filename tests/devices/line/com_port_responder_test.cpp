@@ -77,6 +77,7 @@ TEST(ComPortResponder, AnswersEachRequestAsAPortServer) {
         {"DCD flow is not taken", Sub({0x05, 17}), Sub({0x69, 3})},
         {"break on", Sub({0x05, 5}), Sub({0x69, 5})},
         {"ask break", Sub({0x05, 4}), Sub({0x69, 5})},
+        {"inbound XON/XOFF flow", Sub({0x05, 15}), Sub({0x69, 15})},
         {"inbound hardware flow", Sub({0x05, 16}), Sub({0x69, 16})},
         {"DTR inbound flow is not taken", Sub({0x05, 18}), Sub({0x69, 16})},
         {"signature asked", Sub({0x00}), Sub({0x64, 's', 'i', 'g'})},
@@ -90,6 +91,7 @@ TEST(ComPortResponder, AnswersEachRequestAsAPortServer) {
         {"a server's answer is not answered", Sub({0x65, 0, 0, 0x25, 0x80}), {}},
         {"an unknown code is not answered", Sub({0x33, 1}), {}},
         {"a rate of the wrong length is not answered", Sub({0x01, 0x25, 0x80}), {}},
+        {"another option's subnegotiation is not ours", {0xFF, 0xFA, 0x1F, 0x07, 0xFF, 0xF0}, {}},
     };
     for (const auto& step : script)
         EXPECT_THAT(tool.Send(step.request), ::testing::ElementsAreArray(step.answer)) << step.what;

@@ -53,5 +53,40 @@ TEST(LineSettings, SameFrameIgnoresFlowControl) {
     EXPECT_FALSE(SameFrame(a, b));
 }
 
+// The DCB a tool sets for each line, its codes written out by hand (parity 0 none, 1 odd,
+// 2 even, 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two).
+TEST(LineSettings, ToDcbGivesTheToolsOwnCodes) {
+    const struct {
+        const char* text;
+        uint32_t baud;
+        uint8_t byteSize, parity, stopBits;
+        uint32_t ctsFlow, rtsControl, outX, inX;
+    } cases[] = {
+        {"9600,7,E,1", 9600, 7, 2, 0, 0, 1, 0, 0},
+        {"115200,8,N,1,rtscts", 115200, 8, 0, 0, 1, 2, 0, 0},
+        {"2400,8,O,2,xonxoff", 2400, 8, 1, 2, 0, 1, 1, 1},
+        {"300,5,M,1.5", 300, 5, 3, 1, 0, 1, 0, 0},
+        {"1200,6,S,1", 1200, 6, 4, 0, 0, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        LineSettings settings;
+        std::string error;
+        ASSERT_TRUE(ParseLineSettings(c.text, settings, error)) << c.text << ": " << error;
+        const posbench::comm::DCB dcb = ToDcb(settings);
+        EXPECT_EQ(dcb.BaudRate, c.baud) << c.text;
+        EXPECT_EQ(dcb.ByteSize, c.byteSize) << c.text;
+        EXPECT_EQ(dcb.Parity, c.parity) << c.text;
+        EXPECT_EQ(dcb.StopBits, c.stopBits) << c.text;
+        EXPECT_EQ(dcb.fBinary, 1u) << c.text;
+        EXPECT_EQ(dcb.fDtrControl, 1u) << c.text << ": DTR raised";
+        EXPECT_EQ(dcb.fOutxCtsFlow, c.ctsFlow) << c.text;
+        EXPECT_EQ(dcb.fRtsControl, c.rtsControl) << c.text;
+        EXPECT_EQ(dcb.fOutX, c.outX) << c.text;
+        EXPECT_EQ(dcb.fInX, c.inX) << c.text;
+        EXPECT_EQ(dcb.XonChar, 0x11) << c.text;
+        EXPECT_EQ(dcb.XoffChar, 0x13) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace posbench::line

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -94,6 +95,39 @@ TEST(AttachedScale, ItsHangUpLineNamesTheTerminalOnce) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find(pty->SlavePath() + " " + pty->SlavePath()), std::string::npos) << text;
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+TEST(VirtualScale, StopClosesEveryDescriptorItOpenedOnEachLine) {
+    posbench::testing::PrivateNamespace names;
+    auto pty = posbench::comm::PtyPair::Open();
+    ASSERT_TRUE(pty);
+    ScaleLine attached;
+    attached.network.attach = pty->SlavePath();
+    ScaleLine network;
+    network.network.serve = true;
+    const struct {
+        const char* line;
+        std::string name;
+        ScaleLine settings;
+    } cases[] = {{"its own pseudo-terminal", "COM7", ScaleLine{}},
+                 {"an attached terminal", "", attached},
+                 {"a network serial port", "COM8", network}};
+    for (const auto& c : cases) {
+        const int before = OpenDescriptors();
+        VirtualScale scale(c.name, ScaleSettings{}, nullptr, c.settings);
+        std::string error;
+        ASSERT_TRUE(scale.Start(&error)) << c.line << ": " << error;
+        EXPECT_GT(OpenDescriptors(), before) << c.line;
+        scale.Stop();
+        EXPECT_EQ(OpenDescriptors(), before) << c.line;
+    }
 }
 
 }  // namespace

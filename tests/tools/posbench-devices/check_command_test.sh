@@ -215,7 +215,8 @@ set -e
 grep -Eq '^COM2 .* timed-out ' "$root/line.txt" || { cat "$root/line.txt"; fail "COM2 at 8N1"; }
 
 # Usage errors: exit 2 and the usage.
-for args in "" "scale" "drawer:COM1" "--jobs 0 scale:COM1" "--timeout -1 scale:COM1" \
+for args in "" "scale" "drawer:COM1" "--jobs 0 scale:COM1" "--jobs 4097 scale:COM1" \
+    "--jobs 8x scale:COM1" "--jobs -1 scale:COM1" "--timeout -1 scale:COM1" \
     "--from $root/missing scale:COM1" "scale:COM1 printer:com1" "--line 9600,9,X scale:COM1" \
     "--bogus scale:COM1"; do
   set +e
