@@ -55,6 +55,26 @@ TEST_F(WriteTimeouts, TheConstantAloneBoundsTheWrite) {
     EXPECT_EQ(written, 2u);
 }
 
+TEST_F(WriteTimeouts, TheMultiplierAloneBoundsTheWrite) {
+    OpenOrFail();
+    COMMTIMEOUTS fill{0, 0, 0, 0, 200};
+    ASSERT_TRUE(SetCommTimeouts(handle_, &fill));
+    const std::vector<char> job(400'000, 'x');
+    DWORD written = 0;
+    ASSERT_FALSE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
+
+    // No constant: 2 ms a byte still bounds a write into the full line.
+    COMMTIMEOUTS timeouts{0, 0, 0, 2, 0};
+    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
+    const auto start = std::chrono::steady_clock::now();
+    SetLastError(0);
+    EXPECT_FALSE(WriteFile(handle_, job.data(), 100, &written, nullptr));
+    const double elapsed = MillisecondsSince(start);
+    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
+    EXPECT_GE(elapsed, 180.0);
+    EXPECT_LT(elapsed, 3000.0);
+}
+
 TEST_F(WriteTimeouts, WithoutTimeOutsAWriteWaitsUntilThePeerTakesEverything) {
     OpenOrFail();
     const std::vector<char> job(200'000, 'y');

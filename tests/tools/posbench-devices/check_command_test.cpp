@@ -16,6 +16,7 @@
 #include "platform/comm/device_namespace.h"
 #include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 #include "tests/support/pty_device.h"
+#include "devices/virtual-scale/virtual_scale.h"
 
 namespace posbench::devices {
 namespace {
@@ -90,6 +91,31 @@ void CheckThenExit() {
 TEST_F(CheckCommand, ARunThatEndsWithAWorkerInsideADeviceTearsNothingDown) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CheckThenExit(), ::testing::ExitedWithCode(1), Not(HasSubstr("torn down")));
+}
+
+// --line sets every part of the line the scale is asked at: a scale served over the
+// network sees each one and names what the tool sent.
+TEST_F(CheckCommand, TheScaleIsAskedAtTheLineGiven) {
+    struct Case {
+        std::string line;
+        std::string sent;
+    };
+    const std::vector<Case> cases = {
+        {"9600,7,E,2", "tool sends 9600 7E2"},
+        {"19200,8,O,1", "tool sends 19200 8O1"},
+        {"4800,7,N,2", "tool sends 4800 7N2"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream log;
+        vscale::ScaleLine line;
+        line.network.serve = true;
+        vscale::VirtualScale scale("COM6", vscale::ScaleSettings{}, &log, line);
+        std::string error;
+        ASSERT_TRUE(scale.Start(&error)) << error;
+        Check({"--line", c.line, "--timeout", "1", "scale:COM6"});
+        scale.Stop();
+        EXPECT_THAT(log.str(), HasSubstr(c.sent)) << c.line;
+    }
 }
 
 }  // namespace
