@@ -12,7 +12,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 set(posbench_areas
   platform/base platform/comm platform/ui platform/sound platform/launch
-  serial shell scale printer devices/drawer devices/line tools assets tests bench/win32)
+  serial shell scale printer devices/drawer tools assets tests bench/win32)
 
 enable_language(RC)
 

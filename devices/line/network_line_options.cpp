@@ -1,10 +1,6 @@
 #include "devices/line/network_line_options.h"
 
-#ifdef _WIN32
-#include <ws2tcpip.h>
-#else
 #include <arpa/inet.h>
-#endif
 
 #include <charconv>
 

@@ -68,9 +68,14 @@ std::string DescribeUsbSerial(const fs::path& ttyEntry) {
     const std::string product = ReadAttribute(usbDevice / "idProduct");
     const std::string serial = ReadAttribute(usbDevice / "serial");
     std::string text = error ? "" : driver.filename().string();
-    if (!vendor.empty() || !product.empty())
-        text += (text.empty() ? "" : " ") + vendor + ":" + product;
-    if (!serial.empty()) text += (text.empty() ? "" : " ") + ("serial " + serial);
+    // Appended piece by piece: GCC 12 warns of overlapping copies (-Wrestrict, a false
+    // positive of its string inlining) at "" + std::string.
+    auto add = [&text](const std::string& piece) {
+        if (!text.empty()) text += ' ';
+        text += piece;
+    };
+    if (!vendor.empty() || !product.empty()) add(vendor + ":" + product);
+    if (!serial.empty()) add("serial " + serial);
     return Printable(text);
 }
 
