@@ -58,6 +58,10 @@ TEST(NetworkPortTarget, TakesOnlyTheExactForm) {
         {"tcp://192.0.2.10:9100", NetworkPortAddress{"192.0.2.10", 9100, true, kRawTcp}},
         {"tcp://[2001:db8::7]:9100", NetworkPortAddress{"2001:db8::7", 9100, true, kRawTcp}},
         {"tcp://printer-3.shop:9100", NetworkPortAddress{"printer-3.shop", 9100, false, kRawTcp}},
+        // Every label of a longer name is checked on its own.
+        {"tcp://lane-4.store-12.chain.example:9100",
+         NetworkPortAddress{"lane-4.store-12.chain.example", 9100, false, kRawTcp}},
+        {"tcp://lane-4.-store.example:9100", std::nullopt},
         {"tcp://printer:0", std::nullopt},
         {"tcp://printer:9100/", std::nullopt},
         {"tcp://printer", std::nullopt},
