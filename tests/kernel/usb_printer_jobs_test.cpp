@@ -16,6 +16,7 @@
 #include "platform/comm/comm.h"
 #include "printer/printer_device_calls.h"
 #include "tests/kernel/corvane_headless.h"
+#include "tests/kernel/counted_writes.h"
 #include "tests/kernel/guest_lists.h"
 #include "tests/kernel/usb_printer_gadget.h"
 
@@ -36,13 +37,6 @@ struct RecordedWrites : posbench::printer::PrinterDeviceCalls {
     std::string sent;
     DWORD lastError = 0;
 };
-
-bool HasBox(const std::vector<posbench::ui::testing::MessageBoxRecord>& boxes,
-            const std::string& caption) {
-    for (const auto& box : boxes)
-        if (box.caption == caption) return true;
-    return false;
-}
 
 // "\\.\NAME" opened by the tools' own calls, with Corvane's write time-outs (3 s and
 // 1 ms a byte) and a read of at most 2 s.
