@@ -146,6 +146,30 @@ TEST_F(PrinterClass, TheVirtualPrintersConditionIsTheClassStatusTheHostReads) {
     std::printf("%s", seen.c_str());
 }
 
+// check reads the class status beside the DLE EOT answers, and a condition the port
+// reports fails the printer.
+TEST_F(PrinterClass, CheckReportsThePortsClassStatus) {
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string words;
+        bool passes;
+    };
+    const Case cases[] = {
+        {{}, 0x18, "; port online", true},
+        {{"--paper", "out"}, 0x38, "; port online, paper out", false},
+        {{"--offline"}, 0x08, "; port offline", false},
+    };
+    for (const Case& c : cases) {
+        AttachedVirtualPrinter printer(c.options, "check-virtual-printer.log");
+        ASSERT_EQ(WaitForClassStatus(c.status), c.status) << printer.Log();
+        const std::string table = DevicesTool("check --timeout 5 printer:LPT2");
+        WriteOut("check-lpt2.txt", table);
+        EXPECT_NE(table.find(c.words), std::string::npos) << c.words << "\n" << table;
+        EXPECT_EQ(table.find(" ok ") != std::string::npos, c.passes) << table;
+    }
+}
+
 TEST_F(PrinterClass, TheVirtualPrinterEndsWithAMessageWhenTheGadgetIsUnpluggedAndServesAgain) {
     {
         AttachedVirtualPrinter printer({}, "unplugged-virtual-printer.log");
