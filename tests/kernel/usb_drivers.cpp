@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,8 +49,17 @@ UsbSerialDevice* UsbPortOf(const UsbDriver& driver) {
         EXPECT_TRUE(WaitForAdapter(false));
         adapterTakenOut = true;
     }
-    current = std::make_unique<UsbSerialDevice>(driver);
-    const bool ready = current->Ready() && WaitForUsbPort(*current, true);
+    // Under a loaded host the emulated guest can miss a device's first enumeration (seen
+    // once in many runs, on pl2303): the device is made again once before the test fails.
+    bool ready = false;
+    for (int attempt = 1; attempt <= 2 && !ready; ++attempt) {
+        current.reset();
+        current = std::make_unique<UsbSerialDevice>(driver);
+        ready = current->Ready() && WaitForUsbPort(*current, true);
+        if (!ready && attempt == 1)
+            std::printf("%s: no port came at the first attempt; making the device again\n",
+                        driver.driver);
+    }
     EXPECT_TRUE(ready) << driver.driver << ": no port came";
     return ready ? current.get() : nullptr;
 }
