@@ -4,6 +4,6 @@ set(line_dir ${CMAKE_SOURCE_DIR}/devices/line)
 posbench_add_fuzzer(fuzz_device_line
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_device_line.cpp
   ${line_dir}/com_port_responder.cpp
-  ${line_dir}/line_settings.cpp
+  ${CMAKE_SOURCE_DIR}/platform/comm/line_settings.cpp
   ${line_dir}/uart_framing.cpp
   ${CMAKE_SOURCE_DIR}/platform/comm/telnet_com_port.cpp)
