@@ -80,6 +80,7 @@ TEST(ComPortResponder, AnswersEachRequestAsAPortServer) {
         {"inbound XON/XOFF flow", Sub({0x05, 15}), Sub({0x69, 15})},
         {"inbound hardware flow", Sub({0x05, 16}), Sub({0x69, 16})},
         {"DTR inbound flow is not taken", Sub({0x05, 18}), Sub({0x69, 16})},
+        {"ask the inbound flow: not the outbound one", Sub({0x05, 13}), Sub({0x69, 16})},
         {"signature asked", Sub({0x00}), Sub({0x64, 's', 'i', 'g'})},
         {"signature told", Sub({0x00, 'p', 'y'}), {}},
         {"poll the modem state", Sub({0x07}), Sub({0x6B, 0x30})},
