@@ -29,6 +29,8 @@ std::vector<DeviceTarget> ResolveDeviceTargets(const std::vector<DeviceToCheck>&
 }
 
 // The system's device names and network addresses both match without regard to case.
-std::string DeviceIdentity(const std::string& target) { return comm::FoldDeviceName(target); }
+std::string DeviceIdentity(const std::string& target) {
+    return comm::FoldDeviceName(target);
+}
 
 }  // namespace posbench::devices

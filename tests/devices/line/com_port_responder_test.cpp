@@ -106,6 +106,19 @@ TEST(ComPortResponder, AnswersEachRequestAsAPortServer) {
     EXPECT_EQ(tool.responder().TakePurge(), 0) << "taken once";
 }
 
+// Until the tool sets a mask, every modem line and delta is announced.
+TEST(ComPortResponder, WithoutAMaskEveryModemLineIsAnnounced) {
+    ComPortResponder responder(Conversation::Line(), 0xFF, "sig");
+    telnet::Decoder decoder;
+    Bytes data, out;
+    std::vector<telnet::Message> messages;
+    const Bytes will = {0xFF, 0xFB, 0x2C};
+    ASSERT_TRUE(decoder.Feed(will, &data, &messages));
+    for (const auto& message : messages) responder.Handle(message, out);
+    EXPECT_THAT(out, ::testing::ElementsAreArray(
+                         Bytes{0xFF, 0xFD, 0x2C, 0xFF, 0xFA, 0x2C, 0x6B, 0xFF, 0xFF, 0xFF, 0xF0}));
+}
+
 TEST(ComPortResponder, AnnouncesTheDevicesLinesThroughTheMask) {
     Conversation tool;
     Bytes out;

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "devices/virtual-scale/virtual_scale.h"
 #include "platform/comm/device_namespace.h"
 #include "tests/platform/comm/rfc2217/rfc2217_servers.h"
 #include "tests/support/pty_device.h"
-#include "devices/virtual-scale/virtual_scale.h"
 
 namespace posbench::devices {
 namespace {
