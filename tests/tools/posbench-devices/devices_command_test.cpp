@@ -265,5 +265,22 @@ TEST(DeviceAccess, PermissionAdviceNamesTheGroupThatOwnsTheDevice) {
     EXPECT_THAT(advice, HasSubstr("sudo adduser \"$USER\" " + name));
 }
 
+// A group the system has no name for is named by its number.
+TEST(DeviceAccess, PermissionAdviceNamesAGroupWithoutANameByItsNumber) {
+    gid_t unnamed = 4242;
+    while (::getgrgid(unnamed) != nullptr) ++unnamed;
+    char pattern[] = "/tmp/posbench-access-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    if (::chown(pattern, static_cast<uid_t>(-1), unnamed) != 0) {
+        ::unlink(pattern);
+        GTEST_SKIP() << "cannot give the file the group " << unnamed;
+    }
+    const std::string advice = PermissionAdvice(pattern);
+    ::unlink(pattern);
+    EXPECT_THAT(advice, HasSubstr("it belongs to the group " + std::to_string(unnamed)));
+}
+
 }  // namespace
 }  // namespace posbench::devices
