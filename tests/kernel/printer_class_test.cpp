@@ -137,6 +137,13 @@ TEST_F(PrinterClass, TheVirtualPrintersConditionIsTheClassStatusTheHostReads) {
         for (const std::string& option : c.options) words += " " + option;
         AttachedVirtualPrinter printer(c.options, "status-virtual-printer.log");
         EXPECT_EQ(WaitForClassStatus(c.status), c.status) << words << "\n" << printer.Log();
+        // Its start line tells the status it set.
+        char said[48];
+        std::snprintf(said, sizeof said, "class status 0x%02X", c.status);
+        EXPECT_TRUE(posbench::testing::WaitFor(
+            [&] { return printer.Log().find(said) != std::string::npos; }, std::chrono::seconds(5)))
+            << words << "\n"
+            << printer.Log();
         char line[96];
         std::snprintf(line, sizeof line, "virtual printer%s: class status 0x%02x\n",
                       words.empty() ? " (all well)" : words.c_str(), ClassStatus());
