@@ -24,16 +24,27 @@ TEST_F(WriteTimeouts, AWriteIntoAFullLineFailsAfterMultiplierTimesBytesPlusConst
     ASSERT_FALSE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
     ASSERT_GT(written, 0u);
 
-    COMMTIMEOUTS timeouts{0, 0, 0, 3, 100};
-    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
-    const auto start = std::chrono::steady_clock::now();
-    SetLastError(0);
-    EXPECT_FALSE(WriteFile(handle_, job.data(), 100, &written, nullptr));
-    const double elapsed = MillisecondsSince(start);
-    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
-    EXPECT_LT(written, 100u);
-    EXPECT_GE(elapsed, 380.0);  // 3 ms x 100 bytes + 100 ms
-    EXPECT_LT(elapsed, 3000.0);
+    // The line stays full: each write of 100 bytes into it ends at its own time-out.
+    struct Case {
+        DWORD multiplier, constant;
+        double atLeastMs;
+    };
+    const Case cases[] = {
+        {3, 100, 380.0},  // 3 ms x 100 bytes + 100 ms
+        {2, 0, 180.0},    // no constant: 2 ms x 100 bytes still bounds it
+    };
+    for (const Case& c : cases) {
+        COMMTIMEOUTS timeouts{0, 0, 0, c.multiplier, c.constant};
+        ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
+        const auto start = std::chrono::steady_clock::now();
+        SetLastError(0);
+        EXPECT_FALSE(WriteFile(handle_, job.data(), 100, &written, nullptr));
+        const double elapsed = MillisecondsSince(start);
+        EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT) << c.multiplier << "/" << c.constant;
+        EXPECT_LT(written, 100u);
+        EXPECT_GE(elapsed, c.atLeastMs) << c.multiplier << "/" << c.constant;
+        EXPECT_LT(elapsed, 3000.0);
+    }
 }
 
 TEST_F(WriteTimeouts, TheConstantAloneBoundsTheWrite) {
@@ -53,26 +64,6 @@ TEST_F(WriteTimeouts, TheConstantAloneBoundsTheWrite) {
     PeerRead(written);
     EXPECT_TRUE(WriteFile(handle_, "ok", 2, &written, nullptr));
     EXPECT_EQ(written, 2u);
-}
-
-TEST_F(WriteTimeouts, TheMultiplierAloneBoundsTheWrite) {
-    OpenOrFail();
-    COMMTIMEOUTS fill{0, 0, 0, 0, 200};
-    ASSERT_TRUE(SetCommTimeouts(handle_, &fill));
-    const std::vector<char> job(400'000, 'x');
-    DWORD written = 0;
-    ASSERT_FALSE(WriteFile(handle_, job.data(), static_cast<DWORD>(job.size()), &written, nullptr));
-
-    // No constant: 2 ms a byte still bounds a write into the full line.
-    COMMTIMEOUTS timeouts{0, 0, 0, 2, 0};
-    ASSERT_TRUE(SetCommTimeouts(handle_, &timeouts));
-    const auto start = std::chrono::steady_clock::now();
-    SetLastError(0);
-    EXPECT_FALSE(WriteFile(handle_, job.data(), 100, &written, nullptr));
-    const double elapsed = MillisecondsSince(start);
-    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
-    EXPECT_GE(elapsed, 180.0);
-    EXPECT_LT(elapsed, 3000.0);
 }
 
 TEST_F(WriteTimeouts, WithoutTimeOutsAWriteWaitsUntilThePeerTakesEverything) {
