@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -110,6 +111,11 @@ TEST(ProcessState, TemporaryFilesLeftByAnEarlierRunAreSteppedOverAndKept) {
         std::ifstream kept(leftover);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "half") << leftover;
     }
+    // The run leaves no temporary file of its own.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, leftovers.size() + 1);
 }
 
 }  // namespace
