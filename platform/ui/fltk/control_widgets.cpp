@@ -247,8 +247,13 @@ class MultiEditWidget : public Fl_Text_Editor {
   private:
     // Attaching the buffer measures the font, and loading the fonts before the window
     // is on the screen would hold back its first paint: it waits for the first use.
+    // The box's own font is made current first: FLTK measures it and then puts back the
+    // font that was current, which before any drawing is FLTK's default, a second font
+    // (about 110 KB) opened for nothing.
     void AttachBuffer() {
-        if (buffer() == nullptr) buffer(m_buffer.get());
+        if (buffer() != nullptr) return;
+        fl_font(textfont(), textsize());
+        buffer(m_buffer.get());
     }
     static void Modified(int, int, int, int, const char*, void* data) {
         auto* self = static_cast<MultiEditWidget*>(data);
