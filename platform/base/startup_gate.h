@@ -3,36 +3,37 @@
 // opening the sound card: the window backend holds the gate while it builds and shows
 // that window and opens it when the window first paints. With no window (tests, the
 // headless backend) the gate is never held.
+//
+// The gate is one atomic flag that a waiter looks at every few milliseconds. A
+// condition variable would be constructed at every start and signalled at the first
+// paint, and its code lives in a part of the C++ library that nothing else touches
+// while the window comes up (measured: 64 KB more resident memory). The one waiter,
+// the sound thread, waits here at most once, before the first sound.
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <thread>
 
 namespace posbench {
 
 namespace startup_gate_detail {
-inline std::mutex g_mutex;
-inline std::condition_variable g_opened;
-inline bool g_held = false;
+inline std::atomic<bool> g_held = false;
+inline constexpr std::chrono::milliseconds kLookEvery{5};
 }  // namespace startup_gate_detail
 
 inline void HoldStartupGate() {
-    std::lock_guard lock(startup_gate_detail::g_mutex);
     startup_gate_detail::g_held = true;
 }
 
 inline void OpenStartupGate() {
-    {
-        std::lock_guard lock(startup_gate_detail::g_mutex);
-        startup_gate_detail::g_held = false;
-    }
-    startup_gate_detail::g_opened.notify_all();
+    startup_gate_detail::g_held = false;
 }
 
 // Returns once the gate is open, or after `limit` at the latest, so that a window that
 // never paints cannot hold the work back for long.
 inline void WaitForStartupGate(std::chrono::milliseconds limit) {
-    std::unique_lock lock(startup_gate_detail::g_mutex);
-    startup_gate_detail::g_opened.wait_for(lock, limit, [] { return !startup_gate_detail::g_held; });
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (startup_gate_detail::g_held && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(startup_gate_detail::kLookEvery);
 }
 
 }  // namespace posbench

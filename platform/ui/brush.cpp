@@ -1,22 +1,24 @@
 #include "platform/ui/brush.h"
 
-#include <map>
-#include <set>
+#include <memory>
 
+#include "platform/base/flat_map.h"
 #include "platform/ui/backend.h"
 
+// A system colour's brush holds no colour of its own: the colour is asked each time.
 struct HBRUSH__ {
     COLORREF colour;
-    int systemIndex = -1;  // a system colour's brush: its colour is asked each time
 };
 
 namespace {
-std::set<HBRUSH>& LiveBrushes() {
-    static std::set<HBRUSH> brushes;
+// The brushes made and not yet deleted, each owned by its entry.
+posbench::FlatMap<HBRUSH, std::unique_ptr<HBRUSH__>>& LiveBrushes() {
+    static posbench::FlatMap<HBRUSH, std::unique_ptr<HBRUSH__>> brushes;
     return brushes;
 }
-std::map<int, HBRUSH__>& SystemBrushes() {
-    static std::map<int, HBRUSH__> brushes;
+// The system's brushes by colour index; each stays where it is made for good.
+posbench::FlatMap<int, std::unique_ptr<HBRUSH__>>& SystemBrushes() {
+    static posbench::FlatMap<int, std::unique_ptr<HBRUSH__>> brushes;
     return brushes;
 }
 }  // namespace
@@ -28,22 +30,20 @@ COLORREF GetSysColor(int index) {
 }
 
 HBRUSH GetSysColorBrush(int index) {
-    auto [at, added] = SystemBrushes().try_emplace(index, HBRUSH__{0, index});
-    return &at->second;
+    auto [at, added] = SystemBrushes().try_emplace(index);
+    if (added) at->second = std::make_unique<HBRUSH__>(HBRUSH__{0});
+    return at->second.get();
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-    HBRUSH brush = new HBRUSH__{colour & 0x00FFFFFFu};
-    LiveBrushes().insert(brush);
-    return brush;
+    auto brush = std::make_unique<HBRUSH__>(HBRUSH__{colour & 0x00FFFFFFu});
+    HBRUSH handle = brush.get();
+    LiveBrushes().try_emplace(handle, std::move(brush));
+    return handle;
 }
 
 BOOL DeleteObject(HBRUSH brush) {
-    auto it = LiveBrushes().find(brush);
-    if (it == LiveBrushes().end()) return FALSE;
-    LiveBrushes().erase(it);
-    delete brush;
-    return TRUE;
+    return LiveBrushes().erase(brush) == 1 ? TRUE : FALSE;
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF colour) {
@@ -69,9 +69,10 @@ BOOL BrushColour(HBRUSH brush, COLORREF* colour) {
 }
 
 int SystemColourIndex(HBRUSH brush) {
-    if (brush == nullptr) return -1;
-    auto found = SystemBrushes().find(brush->systemIndex);
-    return found != SystemBrushes().end() && &found->second == brush ? brush->systemIndex : -1;
+    // Compared by address only: a deleted brush is never read.
+    for (const auto& [index, system] : SystemBrushes())
+        if (brush != nullptr && system.get() == brush) return index;
+    return -1;
 }
 
 COLORREF StandardSystemColour(int index) {

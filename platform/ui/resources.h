@@ -2,12 +2,12 @@
 // A program's resources as data: dialog templates, strings, icons and the version
 // record. Each program builds one ResourceSet and registers it at start; the framework
 // builds every dialog from the registered templates.
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/flat_map.h"
 #include "platform/ui/ui_types.h"
 
 namespace posbench::ui {
@@ -95,7 +95,7 @@ struct VersionRecord {
 struct ResourceSet {
     std::string programName;
     std::vector<DialogTemplate> dialogs;
-    std::map<UINT, std::string> strings;
+    FlatMap<UINT, std::string> strings;
     std::vector<IconResource> icons;
     VersionRecord version;
 };
