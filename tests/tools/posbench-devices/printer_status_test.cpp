@@ -53,6 +53,10 @@ const StatusCase kCases[] = {
      "offline, stopped at paper end, paper near end, paper out",
      true},
     {"4 one paper-end bit of the pair counts", {0x12, 0x12, 0x12, 0x52}, "online, paper out", true},
+    {"a fault stays one when a warning comes after it",
+     {0x1A, 0x16, 0x12, 0x1E},
+     "offline, cover open, paper near end",
+     true},
     {"no answer to 1: online unknown", {std::nullopt, 0x16, 0x12, 0x12}, "cover open", true},
     {"nothing answered", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "", false},
 };
