@@ -3,6 +3,7 @@
 #include "tools/posbench-devices/devices_command.h"
 
 #include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -242,6 +243,43 @@ TEST_F(DevicesCommand, AddSaysWhatItStoredForARelativePath) {
     EXPECT_EQ(added.out.substr(0, added.out.find('\n')), "COM5 -> " + stored);
     EXPECT_THAT(added.out, HasSubstr("once " + stored + " is there"));
     EXPECT_THAT(which.err, HasSubstr("points at " + stored + ", which is not present now"));
+}
+
+// A user outside the device's group hears, when adding it, that the tools could not open
+// it and what to do. Run as root, the test adds it as the unprivileged user nobody.
+TEST_F(DevicesCommand, AddingADeviceTheUserMayNotOpenSaysHowToGetAccess) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to add the device as another user";
+    constexpr uid_t kNobody = 65534;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all |
+                                            std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(output[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(100);
+        const Result added = Run({"add", "COM5", pty_->SlavePath()});
+        const std::string text = added.out + added.err;
+        if (::write(output[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ::_exit(101);
+        ::_exit(added.code);
+    }
+    ::close(output[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    ::close(output[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_THAT(text, HasSubstr("COM5 -> " + pty_->SlavePath() + "\n  you may not open " +
+                                pty_->SlavePath() + " (Permission denied)"));
 }
 
 TEST(DeviceAccess, PermissionAdviceNamesTheGroupThatOwnsTheDevice) {
