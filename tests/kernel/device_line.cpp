@@ -46,6 +46,11 @@ void FollowCp210x(const ControlRequest& r, DeviceLine& line) {
         line.rtsCts = (handshake & 0x08) != 0 && ((replace >> 6) & 3) == 2;
         line.dtrDsr = (handshake & 0x03) == 2 || (handshake & 0x10) != 0;
         line.xonXoff = (replace & 0x03) == 0x03;
+        // With CTS/RTS the driver sets the modem lines here, not with SET_MHS: each is
+        // inactive (0), active (1) or handshake (2, the chip raises it while it can take
+        // bytes).
+        line.dtr = (handshake & 0x03) != 0;
+        line.rts = ((replace >> 6) & 3) != 0;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "tests/kernel/guest_ports.h"
 #include "tests/kernel/offered_settings.h"
 #include "tests/kernel/usb_drivers.h"
+#include "tests/kernel/usb_printer_gadget.h"
 
 namespace posbench::kernel {
 namespace {
@@ -107,6 +108,36 @@ TEST_P(UsbLineTable, EachModemLineTheToolSetsReachesTheDevice) {
         EXPECT_EQ(got.rts, step.rts);
     }
     CloseHandle(handle);
+}
+
+// The virtual printer attached to the adapter, as at the far end of a null-modem cable:
+// started as a printer that is off, it drops RTS (the tool's CTS) at once; started as one
+// that reads, it keeps RTS raised.
+TEST_P(UsbLineTable, AnAttachedVirtualPrinterThatIsOffDropsRtsFromTheStart) {
+    const UsbDriver& driver = *GetParam();
+    UsbSerialDevice* device = UsbPortOf(driver);
+    ASSERT_NE(device, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int rts;
+    };
+    for (const Case& c : {Case{"off", {"--offline"}, 0}, Case{"reading", {}, 1}}) {
+        SCOPED_TRACE(c.name);
+        AttachedVirtualPrinter printer(c.options, std::string("rts-") + c.name + "-printer.log",
+                                       device->Node());
+        ASSERT_TRUE(posbench::testing::WaitFor(
+            [&] { return printer.Log().find("printer on ") != std::string::npos; },
+            std::chrono::seconds(10)))
+            << printer.Log();
+        // The device end records each request a little after the driver sent it.
+        EXPECT_TRUE(posbench::testing::WaitFor(
+            [&] { return LineAfter(driver.model, device->Requests()).rts == c.rts; },
+            std::chrono::seconds(5)))
+            << printer.Log();
+        EXPECT_EQ(LineAfter(driver.model, SettledRequests(*device)).rts, c.rts) << printer.Log();
+        printer.Stop();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEachUsbDriver, UsbLineTable, ::testing::ValuesIn(kUsbDrivers),

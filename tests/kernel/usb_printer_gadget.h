@@ -158,13 +158,14 @@ class GadgetEnd {
     std::thread m_thread;
 };
 
-// virtual-printer --attach on the gadget's device end, run in the guest; its output is
-// kept in a file of the output folder.
+// virtual-printer --attach on a device end (the printer gadget's unless told), run in the
+// guest; its output is kept in a file of the output folder.
 class AttachedVirtualPrinter {
   public:
-    AttachedVirtualPrinter(const std::vector<std::string>& options, const std::string& log)
+    AttachedVirtualPrinter(const std::vector<std::string>& options, const std::string& log,
+                           const std::string& node = kGadgetEndNode)
         : m_log(kOutDir + "/" + log) {
-        std::vector<std::string> words = {POSBENCH_VIRTUAL_PRINTER, "--attach", kGadgetEndNode};
+        std::vector<std::string> words = {POSBENCH_VIRTUAL_PRINTER, "--attach", node};
         words.insert(words.end(), options.begin(), options.end());
         m_pid = ::fork();
         if (m_pid == 0) {
