@@ -62,7 +62,7 @@ TEST_P(UsbReads, ReadEndsWhenTheRulesSay) {
     UsbSerialDevice* device = UsbPortOf(driver);
     ASSERT_NE(device, nullptr);
     HANDLE in = OpenAt115200("\\\\.\\" + ComNameOf(device->Node()));
-    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE) << "error " << GetLastError();
     const int peer = OpenFarEnd(*device);
     ASSERT_GE(peer, 0);
     Drain(in);
