@@ -230,6 +230,25 @@ TEST_F(HeadlessDialogTest, DefaultColoursAreTheSystemsOwn) {
     EXPECT_EQ(SystemColourIndex(edit.brush), -1);
 }
 
+// A solid brush paints with the 24 bits of its colour; the top byte, which is no part of
+// an RGB colour, is dropped. A deleted brush has no colour.
+TEST(SolidBrush, KeepsEveryBitOfItsColourAndNothingAbove) {
+    struct Case {
+        COLORREF asked, painted;
+    };
+    for (const Case& c : {Case{0x00FFFFFF, 0x00FFFFFF}, Case{0x00123456, 0x00123456},
+                          Case{0xFF000000, 0x00000000}, Case{0xA5ABCDEF, 0x00ABCDEF}}) {
+        SCOPED_TRACE(c.asked);
+        const HBRUSH brush = CreateSolidBrush(c.asked);
+        COLORREF colour = 1;
+        EXPECT_TRUE(BrushColour(brush, &colour));
+        EXPECT_EQ(colour, c.painted);
+        EXPECT_TRUE(DeleteObject(brush));
+        EXPECT_FALSE(BrushColour(brush, &colour));
+        EXPECT_FALSE(DeleteObject(brush));
+    }
+}
+
 TEST_F(HeadlessDialogTest, SystemCommandOpensANestedModalDialogThatTheScriptEnds) {
     ui.ExpectDialog(kChildTemplate, IDOK, [&] {
         EXPECT_EQ(ui.Caption(), "Child");
