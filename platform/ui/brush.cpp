@@ -69,9 +69,9 @@ BOOL BrushColour(HBRUSH brush, COLORREF* colour) {
 }
 
 int SystemColourIndex(HBRUSH brush) {
-    // Compared by address only: a deleted brush is never read.
+    // Compared by address only: a deleted brush is never read (and no entry is null).
     for (const auto& [index, system] : SystemBrushes())
-        if (brush != nullptr && system.get() == brush) return index;
+        if (system.get() == brush) return index;
     return -1;
 }
 
