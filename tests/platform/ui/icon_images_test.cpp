@@ -7,6 +7,8 @@
 #include <FL/Fl_RGB_Image.H>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/ui/icon.h"
 #include "platform/ui/resources.h"
 
@@ -20,6 +22,7 @@ const char* const kSmall[] = {"2 2 1 1", "a c #FF0000", "aa", "aa"};
 const char* const kLarge[] = {"4 4 1 1", "a c #0000FF", "aaaa", "aaaa", "aaaa", "aaaa"};
 
 TEST(IconImages, TheNearestSizeIsMadeOnceAndKept) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     ASSERT_GT(Fl::w(), 0);  // opens the display
     ResourceSet r;
     r.icons = {IconResource{128, {IconImage{16, kSmall}, IconImage{32, kLarge}}},
