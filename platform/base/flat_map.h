@@ -14,6 +14,9 @@
 
 namespace posbench {
 
+// Its members have std::map's names, so that it stands where a map would and range-for
+// and structured bindings work on it.
+// NOLINTBEGIN(readability-identifier-naming)
 template <typename Key, typename Value>
 class FlatMap {
   public:
@@ -76,5 +79,6 @@ class FlatMap {
 
     std::vector<value_type> m_entries;
 };
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace posbench
