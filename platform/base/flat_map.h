@@ -1,6 +1,6 @@
 #pragma once
 // A map kept as a vector sorted by key, for the few small tables a program builds as it
-// starts (resources, brushes, icons, device names). All of its code is in this header:
+// starts (resources, brushes, icons). All of its code is in this header:
 // std::map's tree code lives in the C++ library, whose pages a start would then read in
 // (measured: 64 KB more resident memory for the first tree, from a part of the library
 // nothing else at start-up touches). Lookups are binary searches; an insertion moves
