@@ -508,8 +508,11 @@ def main():
     os.makedirs(work, exist_ok=True)
     accel = choose_accel(work)
     started = time.monotonic()
-    # The build, and the program's folder: either may lie under the host's /tmp.
-    host_paths = [build, os.path.dirname(program[0]) if os.path.isabs(program[0]) else build]
+    # The build, the program's folder and the source tree (the guest runs its scripts):
+    # any of them may lie under the host's /tmp.
+    source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    host_paths = [build, source,
+                  os.path.dirname(program[0]) if os.path.isabs(program[0]) else build]
     guest = Guest(build, work, accel, run, TIME_LIMIT_S, host_paths)
     try:
         code = guest.run()

@@ -33,6 +33,15 @@ std::vector<ControlRequest> SettledRequests(const UsbSerialDevice& device) {
     return requests;
 }
 
+// Closes the port however the test ends: a handle a failed assertion left open would hold
+// the adapter's node, and the next adapter would come up under another name.
+struct ClosedAtEnd {
+    HANDLE handle;
+    ~ClosedAtEnd() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+};
+
 class UsbLineTable : public ::testing::TestWithParam<const UsbDriver*> {};
 
 TEST_P(UsbLineTable, WhatTheDeviceEndReceivedForEachSetting) {
@@ -44,6 +53,7 @@ TEST_P(UsbLineTable, WhatTheDeviceEndReceivedForEachSetting) {
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE) << node << ": error " << GetLastError();
+    const ClosedAtEnd closer{handle};
 
     std::string table = std::string("# ") + driver.driver + " (" + node + ")\n";
     std::vector<std::string> kept;
@@ -51,7 +61,7 @@ TEST_P(UsbLineTable, WhatTheDeviceEndReceivedForEachSetting) {
         SCOPED_TRACE(Describe(s));
         const DeviceLine before = LineAfter(driver.model, SettledRequests(*device));
         DCB asked{};
-        ASSERT_TRUE(GetCommState(handle, &asked));
+        ASSERT_TRUE(GetCommState(handle, &asked)) << "error " << GetLastError();
         posbench::serial::ApplyLineSettings(asked, s.baud, s.parity, s.dataBits, s.stopBits,
                                             s.flow);
         const BOOL ok = SetCommState(handle, &asked);
@@ -71,7 +81,6 @@ TEST_P(UsbLineTable, WhatTheDeviceEndReceivedForEachSetting) {
         }
         table += row + "\n";
     }
-    CloseHandle(handle);
     WriteOut(std::string("line-table-") + driver.driver + ".txt", table);
     std::printf("%s", table.c_str());
 
@@ -89,6 +98,7 @@ TEST_P(UsbLineTable, EachModemLineTheToolSetsReachesTheDevice) {
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    const ClosedAtEnd closer{handle};
     DCB line{};
     ASSERT_TRUE(GetCommState(handle, &line));
     posbench::serial::ApplyLineSettings(line, 9600, NoParity, 8, OneStopBit, NoFlowControl);
@@ -107,7 +117,6 @@ TEST_P(UsbLineTable, EachModemLineTheToolSetsReachesTheDevice) {
         EXPECT_EQ(got.dtr, step.dtr);
         EXPECT_EQ(got.rts, step.rts);
     }
-    CloseHandle(handle);
 }
 
 // The virtual printer attached to the adapter, as at the far end of a null-modem cable:
