@@ -13,6 +13,7 @@
 
 #include "platform/comm/device_namespace.h"
 #include "platform/comm/pty_pair.h"
+#include "tests/support/free_port.h"
 #include "tests/support/private_namespace.h"
 #include "tests/support/read_text.h"
 #include "tests/support/spawned_program.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using posbench::testing::FreeLoopbackPort;
 using posbench::testing::PrivateNamespace;
 using posbench::testing::ReadText;
 using posbench::testing::SpawnedProgram;
@@ -212,19 +214,6 @@ TEST(DevicePrograms, AnAttachedTerminalThatHangsUpEndsThemWithExitOne) {
     }
 }
 
-// A TCP port no one listens on now.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(DevicePrograms, ServeOnTheAddressAndPortAskedAndNameThem) {
     PrivateNamespace names;
     struct Case {
@@ -235,7 +224,7 @@ TEST(DevicePrograms, ServeOnTheAddressAndPortAskedAndNameThem) {
     for (const Case& c :
          {Case{kPrograms[0], "rfc2217", "--rfc2217"}, Case{kPrograms[1], "rfc2217", "--rfc2217"},
           Case{kPrograms[0], "tcp", "--tcp"}}) {
-        const std::string port = std::to_string(FreePort());
+        const std::string port = std::to_string(FreeLoopbackPort());
         std::vector<std::string> args = WithPath(c.program, Serve(names, c.program, "COM9"));
         args.insert(args.end(), {c.flag + "=" + port, "--listen", "127.0.0.2"});
         const std::string log = names.root + "/" + c.program.name + "-" + c.scheme + ".log";

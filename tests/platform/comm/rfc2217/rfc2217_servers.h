@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/comm/pty_pair.h"
+#include "tests/support/free_port.h"
 
 extern char** environ;
 
@@ -57,18 +58,7 @@ inline bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// A TCP port on 127.0.0.1 that was free a moment ago.
-inline uint16_t FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using posbench::testing::FreeLoopbackPort;
 
 // A socket bound to 127.0.0.1 on a free port, *port, and not listening: it refuses every
 // connection until it listens.
