@@ -7,7 +7,7 @@
 
 #include "platform/comm/device_description.h"
 #include "platform/comm/device_namespace.h"
-#include "tools/posbench-devices/check_command.h"
+#include "tools/posbench-devices/common_commands.h"
 #include "tools/posbench-devices/device_access.h"
 
 namespace posbench::devices {
@@ -217,23 +217,8 @@ std::string UsageProblem(const std::vector<std::string>& args) {
 }  // namespace
 
 int RunDevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (const auto code = RunCommonCommand(args, kDevicesUsage, "", out, err)) return *code;
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << kDevicesUsage;
-        return 0;
-    }
-    if (command == "--version") {
-        out << "posbench-devices " << POSBENCH_VERSION << "\n";
-        return 0;
-    }
-    if (command == "check") {
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
-            out << kCheckUsage;
-            return 0;
-        }
-        return RunCheckCommand(rest, out, err);
-    }
     if (command == "list" && args.size() == 1) {
         return RunListCommand(
             out, [](const std::string& target) { return comm::DescribeDeviceNode(target); });

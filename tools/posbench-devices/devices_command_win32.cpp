@@ -1,8 +1,9 @@
 #include "tools/posbench-devices/devices_command_win32.h"
 
 #include <ostream>
+#include <string>
 
-#include "tools/posbench-devices/check_command.h"
+#include "tools/posbench-devices/common_commands.h"
 
 namespace posbench::devices {
 
@@ -30,23 +31,9 @@ bool IsLinuxNamespaceCommand(const std::string& command) {
 
 int RunWindowsDevicesCommand(const std::vector<std::string>& args, std::ostream& out,
                              std::ostream& err) {
+    const std::string usage = std::string(kWindowsUsage) + kWindowsNames;
+    if (const auto code = RunCommonCommand(args, usage, kWindowsNames, out, err)) return *code;
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << kWindowsUsage << kWindowsNames;
-        return 0;
-    }
-    if (command == "--version") {
-        out << "posbench-devices " << POSBENCH_VERSION << "\n";
-        return 0;
-    }
-    if (command == "check") {
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
-            out << kCheckUsage << kWindowsNames;
-            return 0;
-        }
-        return RunCheckCommand(rest, out, err);
-    }
     if (IsLinuxNamespaceCommand(command)) {
         err << "posbench-devices: " << command
             << " is not offered on Windows: the system names its own ports\n";
