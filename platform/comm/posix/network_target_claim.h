@@ -5,7 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/comm/posix/network_port_url.h"
+
 namespace posbench::comm {
+
+struct CommHandle;
 
 class NetworkTargetClaim {
   public:
@@ -20,5 +24,13 @@ class NetworkTargetClaim {
     explicit NetworkTargetClaim(std::string target) : m_target(std::move(target)) {}
     std::string m_target;
 };
+
+// The steps every network port's open begins with: the handle's timer, the claim on
+// target, and the connection (handle.fd) within kConnectMilliseconds. The claim, or null
+// with the last error set: access denied (busy) when this process holds target already,
+// else what the timer or the connection gave.
+std::unique_ptr<NetworkTargetClaim> ClaimAndConnect(CommHandle& handle,
+                                                    const NetworkPortAddress& address,
+                                                    const std::string& target);
 
 }  // namespace posbench::comm

@@ -2,17 +2,14 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/timerfd.h>
 
 #include <cerrno>
 #include <memory>
 
 #include "platform/comm/posix/comm_handle.h"
-#include "platform/comm/posix/deadline_wait.h"
 #include "platform/comm/posix/descriptor_transport.h"
 #include "platform/comm/posix/last_error.h"
 #include "platform/comm/posix/lineless_port.h"
-#include "platform/comm/posix/network_connect.h"
 #include "platform/comm/posix/network_port_url.h"
 #include "platform/comm/posix/network_target_claim.h"
 #include "platform/comm/posix/unsent_output.h"
@@ -74,16 +71,8 @@ class RawTcpPort : public DescriptorTransport {
 bool OpenRawTcpPort(CommHandle& handle, const std::string& target) {
     const auto address = ParseNetworkPortTarget(target);
     if (!address || address->kind != NetworkPortKind::kRawTcp) return Fail(ENOENT);
-    handle.timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (handle.timer < 0) return Fail(errno);
-    auto claim = NetworkTargetClaim::Take(target);
-    if (!claim) {
-        SetLastErrorWithErrno(ERROR_ACCESS_DENIED, EBUSY);
-        return false;
-    }
-    handle.fd =
-        ConnectWithin(*address, handle.timer, DeadlineAfter(MonotonicNow(), kConnectMilliseconds));
-    if (handle.fd < 0) return Fail(errno);
+    auto claim = ClaimAndConnect(handle, *address, target);
+    if (!claim) return false;
     ::setsockopt(handle.fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
     handle.transport = std::make_unique<RawTcpPort>(std::move(claim));
     RecordFreshLine(handle);

@@ -1,7 +1,6 @@
 #include "platform/comm/posix/rfc2217_port.h"
 
 #include <poll.h>
-#include <sys/timerfd.h>
 
 #include <cerrno>
 #include <memory>
@@ -9,7 +8,6 @@
 #include "platform/comm/posix/comm_handle.h"
 #include "platform/comm/posix/dcb_termios.h"
 #include "platform/comm/posix/last_error.h"
-#include "platform/comm/posix/network_connect.h"
 #include "platform/comm/posix/network_target_claim.h"
 #include "platform/comm/posix/rfc2217_session.h"
 #include "platform/comm/posix/transport.h"
@@ -296,16 +294,8 @@ void Rfc2217Port::Close(CommHandle& handle) {
 bool OpenNetworkPort(CommHandle& record, const std::string& target) {
     const auto address = ParseNetworkPortTarget(target);
     if (!address) return Fail(ENOENT);
-    record.timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (record.timer < 0) return Fail(errno);
-    auto claim = NetworkTargetClaim::Take(target);
-    if (!claim) {
-        SetLastErrorWithErrno(ERROR_ACCESS_DENIED, EBUSY);
-        return false;
-    }
-    record.fd =
-        ConnectWithin(*address, record.timer, DeadlineAfter(MonotonicNow(), kConnectMilliseconds));
-    if (record.fd < 0) return Fail(errno);
+    auto claim = ClaimAndConnect(record, *address, target);
+    if (!claim) return FALSE;
     auto port = std::make_unique<Rfc2217Port>(std::move(claim), record.fd);
     Rfc2217Session& session = port->Session();
 
