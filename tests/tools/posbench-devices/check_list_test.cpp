@@ -3,10 +3,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/support/user_locale.h"
+#include "tools/posbench-devices/device_targets.h"
 
 namespace posbench::devices {
 namespace {
@@ -67,6 +71,28 @@ TEST(CheckList, NamesFoldAsTheNamespaceFoldsThemInATurkishLocaleToo) {
     EXPECT_EQ(
         RepeatedName({{DeviceKind::kScale, "KASA\xC4\xB0"}, {DeviceKind::kScale, "kasa\xC4\xB1"}}),
         "");
+}
+
+}  // namespace
+}  // namespace posbench::devices
+
+namespace posbench::devices {
+namespace {
+
+// Two names are one device when their targets reach one device node; any other target
+// (a network port, a path that is no device) stands only for itself.
+TEST(DeviceIdentity, OnlyADeviceNodeIsKnownByItsNumber) {
+    char folder[] = "/tmp/posbench-identity-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    const std::string link = dir + "/null-link", one = dir + "/one", two = dir + "/two";
+    ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+    std::ofstream(one) << "1";
+    std::ofstream(two) << "2";
+    EXPECT_EQ(DeviceIdentity(link), DeviceIdentity("/dev/null"));
+    EXPECT_NE(DeviceIdentity(one), DeviceIdentity(two));
+    EXPECT_NE(DeviceIdentity("tcp://192.0.2.10:9100"), DeviceIdentity("tcp://192.0.2.11:9100"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
